@@ -59,6 +59,12 @@ struct FormDefinition {
     }
 };
 
+// Labels, frames, images and timers keep a tab index but never take the focus.
+constexpr bool takesFocus(ControlKind kind) {
+    return kind == ControlKind::TextBox || kind == ControlKind::CommandButton || kind == ControlKind::ScrollBar ||
+           kind == ControlKind::PictureBox;
+}
+
 constexpr int kTwipsPerPixelAt96Dpi = 15;
 
 // Twips to device-independent pixels at 96 dpi; dpi scaling is the backend's.

@@ -1,0 +1,26 @@
+#include "app/display_check.h"
+
+#include <cstdlib>
+
+#include <xcb/xcb.h>
+
+namespace zelquor::app {
+
+std::optional<std::string> MissingDisplayMessage() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform && std::string(platform).rfind("xcb", 0) != 0) return std::nullopt;
+
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        return std::string("zelquor: no X display (DISPLAY is not set); run it inside an X session, or under a "
+                           "virtual one: xvfb-run -a zelquor");
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool failed = xcb_connection_has_error(connection) != 0;
+    xcb_disconnect(connection);
+    if (failed)
+        return "zelquor: cannot open the X display \"" + std::string(display) +
+               "\"; start an X server there, or run it under a virtual one: xvfb-run -a zelquor";
+    return std::nullopt;
+}
+
+}  // namespace zelquor::app

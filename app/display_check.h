@@ -1,0 +1,12 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace zelquor::app {
+
+// Why the desktop cannot be reached, in one line that says how to get one;
+// nothing when an X display answers (or another Qt platform was asked for).
+std::optional<std::string> MissingDisplayMessage();
+
+}  // namespace zelquor::app

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "colour/colour_long.h"
+#include "colour/presets.h"
+#include "platform/toolkit.h"
+
+namespace zelquor::app {
+
+// The main window: its members, its load handler, and the handlers that the
+// controls' events run. The controls themselves belong to the toolkit's Form.
+class frmmain {
+public:
+    explicit frmmain(platform::Form& form);
+    frmmain(const frmmain&) = delete;
+    frmmain& operator=(const frmmain&) = delete;
+
+    void Form_Load();
+
+    // Members of the window.
+    std::array<colour::ColorLong, 10> HeldColorList{};
+    std::int16_t RelatedAutoDraw = 0;  // -1 on, 0 off
+
+private:
+    void WireEvents();
+
+    // The scroll bars' refresh.
+    void UpdateFromSliders();
+    // A preset button's click.
+    void ApplyPreset(const colour::PresetColour& preset);
+
+    platform::Form& form_;
+
+public:
+    // The controls the handlers use, by the names of the window's definition.
+    platform::ScrollBar &SRed, &SGreen, &SBlue;
+    platform::TextBox &Text1, &Text2, &Text3, &txtbefore;
+    platform::PictureBox &Picture1, &PicColorDis, &RelatedColors, &HoldColors;
+    platform::CommandButton& cmdChange;
+    platform::Image& picture2;
+    platform::Timer& Timer1;
+};
+
+}  // namespace zelquor::app

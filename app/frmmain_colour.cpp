@@ -1,0 +1,40 @@
+#include "app/frmmain.h"
+
+#include <charconv>
+#include <string>
+
+#include "colour/presets.h"
+#include "colour/text_forms.h"
+
+namespace zelquor::app {
+
+namespace {
+int ParseComponent(const std::string& text) {
+    int value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+}  // namespace
+
+// Writes every display unconditionally, even where the text stays the same.
+void frmmain::UpdateFromSliders() {
+    const std::string red = colour::DecimalText(SRed.value());
+    const std::string green = colour::DecimalText(SGreen.value());
+    const std::string blue = colour::DecimalText(SBlue.value());
+
+    PicColorDis.setBackColor(colour::ComposeColor(ParseComponent(red), ParseComponent(green), ParseComponent(blue)));
+    Text1.setText(colour::RgbForm(red, green, blue));
+    const std::string hexRed = colour::HexByte(red);
+    const std::string hexGreen = colour::HexByte(green);
+    const std::string hexBlue = colour::HexByte(blue);
+    Text2.setText("#" + hexRed + hexGreen + hexBlue);
+    Text3.setText(colour::DecimalText(PicColorDis.backColor()));
+}
+
+// Only the swatch and Text3 change; the bars and the other texts stay as they were.
+void frmmain::ApplyPreset(const colour::PresetColour& preset) {
+    Text3.setText(std::string(preset.decimalText));
+    PicColorDis.setBackColor(preset.value);
+}
+
+}  // namespace zelquor::app

@@ -1,0 +1,17 @@
+#include "app/frmmain.h"
+#include "colour/presets.h"
+
+namespace zelquor::app {
+
+// Every handler the window has; no other event of any control is handled.
+void frmmain::WireEvents() {
+    for (platform::ScrollBar* bar : {&SRed, &SGreen, &SBlue}) {
+        bar->onChange = [this] { UpdateFromSliders(); };
+        bar->onScroll = [this] { UpdateFromSliders(); };
+    }
+
+    for (const colour::PresetColour& preset : colour::kPresetColours)
+        form_.commandButton(preset.button).onClick = [this, &preset] { ApplyPreset(preset); };
+}
+
+}  // namespace zelquor::app

@@ -1,0 +1,175 @@
+#include "platform/headless/headless_form.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/fill_rect_pixels.h"
+#include "platform/system_colours.h"
+
+namespace zelquor::platform::headless {
+
+namespace {
+constexpr int kPictureBoxBorderPixels = 2;
+}
+
+HeadlessScrollBar::HeadlessScrollBar(const ControlDefinition& def)
+    : value_(static_cast<std::int16_t>(def.value)), min_(def.min), max_(def.max) {}
+
+void HeadlessScrollBar::setValue(std::int16_t value) {
+    if (value == value_) return;
+    value_ = value;
+    ++changes_;
+    if (onChange) onChange();
+}
+
+void HeadlessScrollBar::dragTo(std::int16_t value) {
+    value_ = static_cast<std::int16_t>(std::clamp<int>(value, min_, max_));
+    ++scrolls_;
+    if (onScroll) onScroll();
+}
+
+void HeadlessScrollBar::step(int delta) {
+    setValue(static_cast<std::int16_t>(std::clamp<int>(value_ + delta, min_, max_)));
+}
+
+HeadlessPictureBox::HeadlessPictureBox(const ControlDefinition& def, ColourValue defaultBackColor)
+    : backColor_(def.backColor.value_or(defaultBackColor)),
+      picture_(def.picture),
+      innerWidth_(std::max(0, twipsToPixels(def.width) - 2 * kPictureBoxBorderPixels)),
+      innerHeight_(std::max(0, twipsToPixels(def.height) - 2 * kPictureBoxBorderPixels)),
+      unitsPerPixel_(def.scale == ScaleUnit::Pixels ? 1.0f : static_cast<float>(kTwipsPerPixelAt96Dpi)),
+      image_(static_cast<std::size_t>(innerWidth_) * static_cast<std::size_t>(innerHeight_)) {}
+
+void HeadlessPictureBox::fillRect(float x1, float y1, float x2, float y2, ColourValue colour) {
+    ++fills_;
+    const auto area = fillRectPixels(x1, y1, x2, y2, unitsPerPixel_, innerWidth_, innerHeight_);
+    if (!area) return;
+    const std::uint32_t painted = resolveColour(colour);
+    for (int y = area->top; y <= area->bottom; ++y)
+        for (int x = area->left; x <= area->right; ++x)
+            image_[static_cast<std::size_t>(y) * static_cast<std::size_t>(innerWidth_) + static_cast<std::size_t>(x)] =
+                painted;
+}
+
+bool HeadlessPictureBox::drawnAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= innerWidth_ || y >= innerHeight_) return false;
+    return image_[static_cast<std::size_t>(y) * static_cast<std::size_t>(innerWidth_) + static_cast<std::size_t>(x)]
+        .has_value();
+}
+
+std::uint32_t HeadlessPictureBox::pixelAt(int x, int y) const {
+    if (!drawnAt(x, y)) return resolveColour(backColor_);
+    return *image_[static_cast<std::size_t>(y) * static_cast<std::size_t>(innerWidth_) + static_cast<std::size_t>(x)];
+}
+
+void HeadlessPictureBox::mouseDown(int button) {
+    if (onMouseDown) onMouseDown(MouseEventArgs{button, 0, 0, 0});
+}
+
+void HeadlessPictureBox::mouseUp(int button) {
+    if (onMouseUp) onMouseUp(MouseEventArgs{button, 0, 0, 0});
+}
+
+void HeadlessPictureBox::click() {
+    mouseDown();
+    mouseUp();
+    if (onClick) onClick();
+}
+
+bool ManualTimer::tick() {
+    if (!enabled_ || ticking_ || !onTimer) return false;
+    ticking_ = true;
+    try {
+        onTimer();
+    } catch (...) {
+        ticking_ = false;
+        throw;
+    }
+    ticking_ = false;
+    return true;
+}
+
+std::optional<ScreenPoint> ScriptedScreen::cursorPosition() {
+    if (!readable_) return std::nullopt;
+    return pointer_;
+}
+
+std::optional<std::uint32_t> ScriptedScreen::pixel(ScreenPoint point) {
+    ++reads_;
+    if (onRead) onRead();
+    if (!readable_) return std::nullopt;
+    const auto it = pixels_.find({point.x, point.y});
+    if (it != pixels_.end()) return it->second;
+    return fill_;
+}
+
+HeadlessForm::HeadlessForm(const FormDefinition& definition) : definition_(definition) {
+    for (const auto& def : definition.controls) {
+        const std::string name(def.name);
+        switch (def.kind) {
+        case ControlKind::ScrollBar:
+            scrollBars_.emplace(name, std::make_unique<HeadlessScrollBar>(def));
+            break;
+        case ControlKind::TextBox:
+            textBoxes_.emplace(name, std::make_unique<HeadlessTextBox>(def));
+            break;
+        case ControlKind::PictureBox:
+            pictureBoxes_.emplace(name, std::make_unique<HeadlessPictureBox>(def, system_colour::kButtonFace));
+            break;
+        case ControlKind::CommandButton:
+            buttons_.emplace(name, std::make_unique<HeadlessCommandButton>(def));
+            break;
+        case ControlKind::Image:
+            images_.emplace(name, std::make_unique<HeadlessImage>(def));
+            break;
+        case ControlKind::Timer:
+            timers_.emplace(name, std::make_unique<ManualTimer>(def));
+            break;
+        case ControlKind::Label:
+        case ControlKind::Frame:
+            break;
+        }
+    }
+}
+
+template <class T>
+T& HeadlessForm::find(std::map<std::string, std::unique_ptr<T>, std::less<>>& controls, std::string_view name) {
+    const auto it = controls.find(name);
+    if (it == controls.end()) throw std::out_of_range("no such control: " + std::string(name));
+    return *it->second;
+}
+
+HeadlessScrollBar& HeadlessForm::headlessScrollBar(std::string_view name) { return find(scrollBars_, name); }
+HeadlessTextBox& HeadlessForm::headlessTextBox(std::string_view name) { return find(textBoxes_, name); }
+HeadlessPictureBox& HeadlessForm::headlessPictureBox(std::string_view name) { return find(pictureBoxes_, name); }
+HeadlessCommandButton& HeadlessForm::headlessCommandButton(std::string_view name) { return find(buttons_, name); }
+ManualTimer& HeadlessForm::manualTimer(std::string_view name) { return find(timers_, name); }
+Image& HeadlessForm::image(std::string_view name) { return find(images_, name); }
+
+void HeadlessForm::processPendingEvents() {
+    ++processCalls_;
+    while (!queue_.empty()) {
+        auto event = std::move(queue_.front());
+        queue_.pop_front();
+        event();
+    }
+}
+
+void HeadlessForm::messageBox(const std::string& text, const std::string& title, MessageIcon icon) {
+    messages_.push_back(RecordedMessage{text, title, icon});
+    if (onMessageBox) onMessageBox(messages_.back());
+}
+
+void HeadlessForm::show() {
+    shown_ = true;
+    const ControlDefinition* first = nullptr;
+    for (const auto& def : definition_.controls)
+        if (takesFocus(def.kind) && def.tabIndex >= 0 && (!first || def.tabIndex < first->tabIndex)) first = &def;
+    if (first) focused_ = std::string(first->name);
+}
+
+std::unique_ptr<HeadlessForm> createForm(const FormDefinition& definition) {
+    return std::make_unique<HeadlessForm>(definition);
+}
+
+}  // namespace zelquor::platform::headless
