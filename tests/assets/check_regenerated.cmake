@@ -1,0 +1,28 @@
+# Regenerates every picture into WORK and compares it with the committed one.
+#   OUTPUTS: "map=output|map=output|..." relative to ASSETS
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+string(REPLACE "|" ";" outputs "${OUTPUTS}")
+if(NOT outputs)
+  message(FATAL_ERROR "no pictures to check")
+endif()
+set(mismatches)
+foreach(pair IN LISTS outputs)
+  string(REPLACE "=" ";" pair "${pair}")
+  list(GET pair 0 map)
+  list(GET pair 1 output)
+  execute_process(COMMAND "${GENERATOR}" "${ASSETS}/${map}" "${WORK}/${output}"
+    RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the generator failed on ${map}")
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
+    "${ASSETS}/${output}" "${WORK}/${output}" RESULT_VARIABLE differs)
+  if(NOT differs EQUAL 0)
+    list(APPEND mismatches "assets/${output} is not what ${map} gives")
+  endif()
+endforeach()
+if(mismatches)
+  list(JOIN mismatches "\n" mismatches)
+  message(FATAL_ERROR "${mismatches}\nBuild the target zelquor_regenerate_pictures after editing a pixel map.")
+endif()
