@@ -1,0 +1,30 @@
+# The two commands: `make run` starts Zelquor, `make test` runs every test.
+# Each installs the Debian packages it needs when they are missing.
+
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: run test build deps-run deps-test configure clean
+
+run: deps-run configure
+	cmake --build $(BUILD_DIR) --target zelquor -j $(JOBS)
+	./$(BUILD_DIR)/zelquor
+
+test: deps-test configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cd $(BUILD_DIR) && ctest --output-on-failure -j 2
+
+build: deps-test configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+deps-run:
+	@scripts/install-deps.sh run
+
+deps-test:
+	@scripts/install-deps.sh test
+
+configure:
+	@test -f $(BUILD_DIR)/build.ninja || cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+clean:
+	rm -rf $(BUILD_DIR)
