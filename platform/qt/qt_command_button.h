@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+
+#include <QPushButton>
+
+#include "platform/toolkit.h"
+
+namespace zelquor::platform::qt {
+
+// A push button; with a graphical face it shows only its BackColor inside a
+// raised edge, and no text.
+class FaceButton final : public QPushButton {
+public:
+    FaceButton(std::optional<QColor> face, QWidget* parent);
+
+    std::optional<QColor> face() const { return face_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::optional<QColor> face_;
+};
+
+class QtCommandButton final : public CommandButton {
+public:
+    QtCommandButton(const ControlDefinition& def, QWidget* parent);
+
+    QPushButton* widget() const { return button_; }
+
+private:
+    FaceButton* button_;
+};
+
+}  // namespace zelquor::platform::qt

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QWidget>
+
+#include "platform/qt/qt_command_button.h"
+#include "platform/qt/qt_image.h"
+#include "platform/qt/qt_picture_box.h"
+#include "platform/qt/qt_scroll_bar.h"
+#include "platform/qt/qt_text_box.h"
+#include "platform/qt/qt_timer.h"
+#include "platform/qt/twips_scale.h"
+#include "platform/qt/x11_screen.h"
+#include "platform/toolkit.h"
+
+namespace zelquor::platform::qt {
+
+// The window of a definition as Qt widgets. A QApplication must exist first.
+class QtForm final : public Form {
+public:
+    explicit QtForm(const FormDefinition& definition);
+    ~QtForm() override;
+
+    ScrollBar& scrollBar(std::string_view name) override { return qtScrollBar(name); }
+    TextBox& textBox(std::string_view name) override { return qtTextBox(name); }
+    PictureBox& pictureBox(std::string_view name) override { return qtPictureBox(name); }
+    CommandButton& commandButton(std::string_view name) override { return qtCommandButton(name); }
+    Image& image(std::string_view name) override { return qtImage(name); }
+    Timer& timer(std::string_view name) override { return qtTimer(name); }
+
+    Picture picture() const override { return definition_.picture; }
+    void setTopmost() override;
+    Screen& screen() override { return screen_; }
+    void processPendingEvents() override;
+    void messageBox(const std::string& text, const std::string& title, MessageIcon icon) override;
+    void show() override;
+
+    QtScrollBar& qtScrollBar(std::string_view name);
+    QtTextBox& qtTextBox(std::string_view name);
+    QtPictureBox& qtPictureBox(std::string_view name);
+    QtCommandButton& qtCommandButton(std::string_view name);
+    QtImage& qtImage(std::string_view name);
+    QtTimer& qtTimer(std::string_view name);
+
+    QWidget& window() { return *window_; }
+    // The widget of any control that has one (labels and the frame too);
+    // nullptr for a timer or an unknown name.
+    QWidget* widget(std::string_view name) const;
+    const TwipsScale& scale() const { return scale_; }
+
+private:
+    template <class T>
+    static T& find(const std::map<std::string, std::unique_ptr<T>, std::less<>>& controls, std::string_view name);
+    QWidget* create(const ControlDefinition& def, QWidget* parent);
+    void chainFocusByTabIndex();
+
+    const FormDefinition& definition_;
+    TwipsScale scale_;
+    X11Screen screen_;
+    std::map<std::string, std::unique_ptr<QtScrollBar>, std::less<>> scrollBars_;
+    std::map<std::string, std::unique_ptr<QtTextBox>, std::less<>> textBoxes_;
+    std::map<std::string, std::unique_ptr<QtPictureBox>, std::less<>> pictureBoxes_;
+    std::map<std::string, std::unique_ptr<QtCommandButton>, std::less<>> buttons_;
+    std::map<std::string, std::unique_ptr<QtImage>, std::less<>> images_;
+    std::map<std::string, std::unique_ptr<QtTimer>, std::less<>> timers_;
+    std::map<std::string, QWidget*, std::less<>> widgets_;
+    // The focusable controls by tab index; the first takes the focus at show.
+    std::vector<QWidget*> focusOrder_;
+    // Declared last so that it goes first: the widgets die before the
+    // controls whose handlers they call.
+    std::unique_ptr<QWidget> window_;
+};
+
+std::unique_ptr<QtForm> createForm(const FormDefinition& definition);
+
+}  // namespace zelquor::platform::qt

@@ -1,0 +1,93 @@
+#include "platform/qt/x11_screen.h"
+
+#include <cstdlib>
+
+#include <QGuiApplication>
+#include <xcb/xcb.h>
+
+namespace zelquor::platform::qt {
+
+namespace {
+
+xcb_connection_t* applicationConnection() {
+#if QT_CONFIG(xcb)
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+    auto* app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return app ? app->connection() : nullptr;
+#else
+    return nullptr;
+#endif
+}
+
+template <class Reply>
+struct FreeReply {
+    Reply* reply;
+    ~FreeReply() { std::free(reply); }
+};
+
+int bitsPerPixel(const xcb_setup_t* setup, std::uint8_t depth) {
+    for (auto it = xcb_setup_pixmap_formats_iterator(setup); it.rem; xcb_format_next(&it))
+        if (it.data->depth == depth) return it.data->bits_per_pixel;
+    return 0;
+}
+
+xcb_visualtype_t* visualOf(xcb_screen_t* screen, xcb_visualid_t id) {
+    for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem; xcb_depth_next(&depths))
+        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem; xcb_visualtype_next(&visuals))
+            if (visuals.data->visual_id == id) return visuals.data;
+    return nullptr;
+}
+
+// One channel of a true-colour pixel, scaled to 0..255.
+std::uint32_t channel(std::uint32_t pixel, std::uint32_t mask) {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1u)) ++shift;
+    const std::uint32_t max = mask >> shift;
+    return (((pixel & mask) >> shift) * 255u + max / 2) / max;
+}
+
+xcb_window_t firstRoot(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
+
+}  // namespace
+
+X11Screen::X11Screen() : connection_(applicationConnection()) {}
+
+std::optional<ScreenPoint> X11Screen::cursorPosition() {
+    if (!connection_) return std::nullopt;
+    FreeReply<xcb_query_pointer_reply_t> r{
+        xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, firstRoot(connection_)), nullptr)};
+    if (!r.reply) return std::nullopt;
+    return ScreenPoint{r.reply->root_x, r.reply->root_y};
+}
+
+std::optional<std::uint32_t> X11Screen::pixel(ScreenPoint point) {
+    if (!connection_) return std::nullopt;
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    if (point.x < 0 || point.y < 0 || point.x >= screen->width_in_pixels || point.y >= screen->height_in_pixels)
+        return std::nullopt;
+    FreeReply<xcb_get_image_reply_t> r{xcb_get_image_reply(
+        connection_,
+        xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, static_cast<std::int16_t>(point.x),
+                      static_cast<std::int16_t>(point.y), 1, 1, ~0u),
+        nullptr)};
+    if (!r.reply) return std::nullopt;
+    const xcb_visualtype_t* visual = visualOf(screen, r.reply->visual ? r.reply->visual : screen->root_visual);
+    const xcb_setup_t* setup = xcb_get_setup(connection_);
+    const int bytes = bitsPerPixel(setup, r.reply->depth) / 8;
+    if (!visual || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR || (bytes != 2 && bytes != 4) ||
+        xcb_get_image_data_length(r.reply) < bytes)
+        return std::nullopt;
+
+    const std::uint8_t* data = xcb_get_image_data(r.reply);
+    const bool bigEndian = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
+    std::uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i) {
+        const int byte = bigEndian ? i : bytes - 1 - i;
+        value = (value << 8) | data[byte];
+    }
+    return channel(value, visual->red_mask) | channel(value, visual->green_mask) << 8 |
+           channel(value, visual->blue_mask) << 16;
+}
+
+}  // namespace zelquor::platform::qt

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/toolkit.h"
+
+struct xcb_connection_t;
+
+namespace zelquor::platform::qt {
+
+// The whole screen read straight from the X server over Qt's own
+// connection: one query for the pointer, one 1 x 1 image of the root window
+// for a pixel. Positions are the server's, in device pixels, so on a screen
+// scaled for high dpi the pixel read is the one under the pointer's hot spot.
+// Where the program does not run on X11 (Wayland, offscreen) nothing can be read.
+class X11Screen final : public Screen {
+public:
+    // Uses the application's X connection when it has one.
+    X11Screen();
+    explicit X11Screen(xcb_connection_t* connection) : connection_(connection) {}
+
+    bool canRead() const override { return connection_ != nullptr; }
+    std::optional<ScreenPoint> cursorPosition() override;
+    std::optional<std::uint32_t> pixel(ScreenPoint point) override;
+
+private:
+    xcb_connection_t* connection_ = nullptr;
+};
+
+}  // namespace zelquor::platform::qt
