@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "store/registry_api.h"
+#include "store/variant.h"
+
+namespace zelquor::store {
+
+// Stores, reads and deletes single registry values. Every operation opens its own key and closes
+// it before it answers, errors included. Registry failures are not errors: the operations answer
+// false or the default result. Names and string data are UTF-8.
+class clsRegistry {
+public:
+    // Served by the per-user store.
+    clsRegistry();
+    explicit clsRegistry(std::shared_ptr<RegistryApi> api);
+
+    // Creates KeyName (and every missing key on its path) below hKey and stores Value there:
+    // 16-bit, 32-bit and byte values as REG_DWORD; strings as REG_SZ, or REG_EXPAND_SZ when Flag
+    // is 1, or REG_MULTI_SZ (NUL-separated inside Value) when Flag is 2; byte arrays as
+    // REG_BINARY. valueType is not read. Any other kind stores nothing and answers false. An
+    // empty byte array throws error 9 once the key exists.
+    bool SetRegistryValue(std::int32_t hKey, std::string KeyName, std::string ValueName, Variant Value,
+                          std::int32_t& valueType, const std::int32_t& Flag = 0);
+
+    // The stored value converted by its type, or DefaultValue (empty when left out) when the key
+    // or value cannot be read. Throws error 5 when environment references cannot be expanded.
+    Variant GetRegistryValue(std::int32_t hKey, std::string KeyName, std::string ValueName,
+                             const std::optional<Variant>& DefaultValue = std::nullopt);
+
+    // Deletes one value (an empty name: the key's default value); never deletes the key.
+    bool DeleteRegistryValueOrKey(std::int32_t hKey, const std::string& RegKeyName, const std::string& ValueName);
+
+private:
+    std::string ExpandEnvStrings(const std::string& text);
+    static std::int32_t SwapByteOrder(std::int32_t value);
+
+    std::shared_ptr<RegistryApi> api_;
+};
+
+}  // namespace zelquor::store

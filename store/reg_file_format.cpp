@@ -1,0 +1,351 @@
+#include "store/reg_file_format.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "store/key_path.h"
+
+namespace zelquor::store {
+
+namespace {
+
+constexpr std::string_view kHeader = "REGEDIT4";
+constexpr std::string_view kRootName = "HKEY_CURRENT_USER";
+constexpr std::size_t kHexLineWidth = 76;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimLeft(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    return s;
+}
+
+std::string_view TrimRight(std::string_view s) {
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && FoldName(s.substr(0, prefix.size())) == FoldName(prefix);
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Reads 1 to maxDigits hex digits from the front of s.
+std::optional<std::uint32_t> TakeHexNumber(std::string_view& s, std::size_t maxDigits) {
+    std::uint32_t value = 0;
+    std::size_t digits = 0;
+    while (digits < s.size() && HexDigit(s[digits]) >= 0) {
+        if (++digits > maxDigits) return std::nullopt;
+        value = value * 16 + static_cast<std::uint32_t>(HexDigit(s[digits - 1]));
+    }
+    if (digits == 0) return std::nullopt;
+    s.remove_prefix(digits);
+    return value;
+}
+
+class Parser {
+public:
+    Parser(std::string_view text, RegTree& tree) : text_(text), tree_(tree) {}
+
+    bool Run(std::string* error) {
+        if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
+        bool headerSeen = false;
+        std::string_view line;
+        while (NextLine(line)) {
+            line = TrimRight(TrimLeft(line));
+            if (line.empty() || line.front() == ';') continue;
+            if (!headerSeen) {
+                if (line != kHeader) return Fail(error, "the first line is not REGEDIT4");
+                headerSeen = true;
+            } else if (line.front() == '[') {
+                if (!ParseSection(line)) return Fail(error, reason_);
+            } else if (line.front() == '"' || line.front() == '@') {
+                if (!current_) return Fail(error, "a value before the first key");
+                if (!ParseValue(line)) return Fail(error, reason_);
+            } else {
+                return Fail(error, "a line that is neither a key nor a value");
+            }
+        }
+        return true;
+    }
+
+private:
+    bool NextLine(std::string_view& line) {
+        if (pos_ >= text_.size()) return false;
+        std::size_t end = text_.find('\n', pos_);
+        if (end == std::string_view::npos) end = text_.size();
+        line = text_.substr(pos_, end - pos_);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        pos_ = end + 1;
+        ++lineNumber_;
+        return true;
+    }
+
+    bool Fail(std::string* error, const std::string& reason) {
+        if (error) *error = "line " + std::to_string(lineNumber_) + ": " + reason;
+        return false;
+    }
+
+    bool Refuse(const char* reason) {
+        reason_ = reason;
+        return false;
+    }
+
+    bool ParseSection(std::string_view line) {
+        if (line.back() != ']') return Refuse("a key line that does not end in ]");
+        std::string_view path = line.substr(1, line.size() - 2);
+        std::size_t split = path.find('\\');
+        std::string_view root = path.substr(0, split);
+        if (FoldName(root) != FoldName(kRootName)) return Refuse("a key outside HKEY_CURRENT_USER");
+        path = split == std::string_view::npos ? std::string_view() : path.substr(split);
+        while (!path.empty() && path.front() == '\\') path.remove_prefix(1);
+        if (SplitKeyPath(path, components_) != kErrorSuccess) return Refuse("a key name the store refuses");
+        current_ = &tree_.Create(components_);
+        return true;
+    }
+
+    // A quoted text at the front of s, with \\ and \" unescaped; other backslashes stay as written.
+    bool TakeQuoted(std::string_view& s, std::string& out) {
+        out.clear();
+        std::size_t i = 1;
+        while (i < s.size()) {
+            char c = s[i];
+            if (c == '"') {
+                s.remove_prefix(i + 1);
+                return true;
+            }
+            if (c == '\\' && i + 1 < s.size() && (s[i + 1] == '\\' || s[i + 1] == '"')) {
+                out.push_back(s[i + 1]);
+                i += 2;
+            } else {
+                out.push_back(c);
+                ++i;
+            }
+        }
+        return Refuse("a quoted text without its closing quote");
+    }
+
+    bool AtEndOfData(std::string_view rest) {
+        rest = TrimLeft(rest);
+        return rest.empty() || rest.front() == ';';
+    }
+
+    bool ParseValue(std::string_view line) {
+        if (line.front() == '@') {
+            name_.clear();
+            line.remove_prefix(1);
+        } else if (!TakeQuoted(line, name_)) {
+            return false;
+        }
+        if (CheckValueName(name_) != kErrorSuccess) return Refuse("a value name the store refuses");
+        line = TrimLeft(line);
+        if (line.empty() || line.front() != '=') return Refuse("a value without =");
+        line = TrimLeft(line.substr(1));
+
+        std::vector<std::uint8_t> data;
+        std::uint32_t type = 0;
+        if (!line.empty() && line.front() == '"') {
+            std::string text;
+            if (!TakeQuoted(line, text)) return false;
+            if (!AtEndOfData(line)) return Refuse("text after a quoted value");
+            data.assign(text.begin(), text.end());
+            data.push_back(0);
+            type = kRegSz;
+        } else if (StartsWithNoCase(line, "dword:")) {
+            line.remove_prefix(6);
+            auto number = TakeHexNumber(line, 8);
+            if (!number || !AtEndOfData(line)) return Refuse("a dword that is not 1 to 8 hex digits");
+            for (int shift = 0; shift < 32; shift += 8) data.push_back(static_cast<std::uint8_t>(*number >> shift));
+            type = kRegDword;
+        } else if (StartsWithNoCase(line, "hex:")) {
+            line.remove_prefix(4);
+            type = kRegBinary;
+            if (!ParseHexBytes(line, data)) return false;
+        } else if (StartsWithNoCase(line, "hex(")) {
+            line.remove_prefix(4);
+            auto number = TakeHexNumber(line, 8);
+            if (!number || line.substr(0, 2) != "):") return Refuse("a hex(type) that is not 1 to 8 hex digits");
+            line.remove_prefix(2);
+            type = *number;
+            if (!ParseHexBytes(line, data)) return false;
+        } else {
+            return Refuse("a value of unknown form");
+        }
+        current_->SetValue(name_, type, std::move(data));
+        return true;
+    }
+
+    // Comma-separated bytes, continued on the next line after a trailing backslash.
+    bool ParseHexBytes(std::string_view rest, std::vector<std::uint8_t>& data) {
+        for (;;) {
+            rest = TrimLeft(rest);
+            if (rest.empty() || rest.front() == ';') return true;
+            if (rest.front() == '\\' && TrimLeft(rest.substr(1)).empty()) {
+                if (!NextLine(rest)) return Refuse("a continued line at the end of the file");
+                continue;
+            }
+            auto byte = TakeHexNumber(rest, 2);
+            if (!byte) return Refuse("hex data that is not bytes separated by commas");
+            data.push_back(static_cast<std::uint8_t>(*byte));
+            rest = TrimLeft(rest);
+            if (!rest.empty() && rest.front() == ',') {
+                rest.remove_prefix(1);
+            } else if (!rest.empty() && rest.front() != ';' && rest.front() != '\\') {
+                return Refuse("hex data that is not bytes separated by commas");
+            }
+        }
+    }
+
+    std::string_view text_;
+    RegTree& tree_;
+    std::size_t pos_ = 0;
+    std::size_t lineNumber_ = 0;
+    RegKey* current_ = nullptr;
+    std::vector<std::string> components_;
+    std::string name_;
+    std::string reason_;
+};
+
+bool IsValidUtf8(const std::uint8_t* p, std::size_t n) {
+    std::size_t i = 0;
+    while (i < n) {
+        std::uint8_t c = p[i];
+        std::size_t extra;
+        std::uint32_t cp;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            extra = 1, cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2, cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3, cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= n) return false;
+        for (std::size_t k = 1; k <= extra; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        static constexpr std::uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+// A REG_SZ that reads back the same from its quoted form: UTF-8 text, one closing NUL and
+// nothing that would break the line.
+bool FitsQuotedForm(const RegValue& value) {
+    const auto& d = value.data;
+    if (value.type != kRegSz || d.empty() || d.back() != 0) return false;
+    for (std::size_t i = 0; i + 1 < d.size(); ++i) {
+        if (d[i] == 0 || d[i] == '\n' || d[i] == '\r') return false;
+    }
+    return IsValidUtf8(d.data(), d.size() - 1);
+}
+
+void AppendQuoted(std::string& out, std::string_view text) {
+    out.push_back('"');
+    for (char c : text) {
+        if (c == '\\' || c == '"') out.push_back('\\');
+        out.push_back(c);
+    }
+    out.push_back('"');
+}
+
+void AppendHex(std::string& out, std::uint32_t value, int digits) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    for (int i = digits - 1; i >= 0; --i) out.push_back(kDigits[(value >> (4 * i)) & 0xF]);
+}
+
+void AppendHexBytes(std::string& out, const std::vector<std::uint8_t>& data, std::size_t lineStart) {
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        AppendHex(out, data[i], 2);
+        if (i + 1 == data.size()) break;
+        out.push_back(',');
+        if (out.size() - lineStart >= kHexLineWidth) {
+            out += "\\\n  ";
+            lineStart = out.size() - 2;
+        }
+    }
+}
+
+void AppendValue(std::string& out, const RegValue& value) {
+    const std::size_t lineStart = out.size();
+    if (value.name.empty()) {
+        out.push_back('@');
+    } else {
+        AppendQuoted(out, value.name);
+    }
+    out.push_back('=');
+    if (value.type == kRegDword && value.data.size() == 4) {
+        std::uint32_t number = 0;
+        for (int i = 3; i >= 0; --i) number = (number << 8) | value.data[i];
+        out += "dword:";
+        AppendHex(out, number, 8);
+    } else if (FitsQuotedForm(value)) {
+        AppendQuoted(out, std::string_view(reinterpret_cast<const char*>(value.data.data()), value.data.size() - 1));
+    } else {
+        if (value.type == kRegBinary) {
+            out += "hex:";
+        } else {
+            out += "hex(";
+            std::size_t digits = 1;
+            while (digits < 8 && (value.type >> (4 * digits)) != 0) ++digits;
+            AppendHex(out, value.type, static_cast<int>(digits));
+            out += "):";
+        }
+        AppendHexBytes(out, value.data, lineStart);
+    }
+    out.push_back('\n');
+}
+
+void AppendKey(std::string& out, const RegKey& key, std::string& path) {
+    out += '[';
+    out += path;
+    out += "]\n";
+    for (const RegValue& value : key.Values()) AppendValue(out, value);
+    out += '\n';
+    for (const auto& subkey : key.Subkeys()) {
+        const std::size_t length = path.size();
+        path += '\\';
+        path += subkey->Name();
+        AppendKey(out, *subkey, path);
+        path.resize(length);
+    }
+}
+
+}  // namespace
+
+bool ParseRegFile(std::string_view text, RegTree& tree, std::string* error) {
+    return Parser(text, tree).Run(error);
+}
+
+std::string WriteRegFile(const RegTree& tree) {
+    std::string out;
+    out += kHeader;
+    out += "\n\n";
+    std::string path(kRootName);
+    const RegKey& root = tree.Root();
+    if (!root.Values().empty()) {
+        AppendKey(out, root, path);
+        return out;
+    }
+    for (const auto& subkey : root.Subkeys()) {
+        path = std::string(kRootName) + '\\' + subkey->Name();
+        AppendKey(out, *subkey, path);
+    }
+    return out;
+}
+
+}  // namespace zelquor::store

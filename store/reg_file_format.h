@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "store/reg_tree.h"
+
+// The store's file, in the .reg syntax a person can read, edit and import:
+//
+//   REGEDIT4
+//
+//   [HKEY_CURRENT_USER\Software\Microsoft\Internet Gaming Zone\Chat]
+//   "FontColor"=dword:000000ff
+//   "Name"="text with \\ and \" escaped"
+//   @=hex:01,02
+//   "Other"=hex(7):61,00,00
+//
+// Reading also accepts CRLF line ends, blank lines, ';' comments, blanks around '=' and
+// hex data continued over several lines with a trailing backslash.
+
+namespace zelquor::store {
+
+// Fills tree (which should be empty) from text. On failure answers false with a line number
+// and reason in error; tree may then hold part of the file and must be discarded.
+bool ParseRegFile(std::string_view text, RegTree& tree, std::string* error = nullptr);
+
+std::string WriteRegFile(const RegTree& tree);
+
+}  // namespace zelquor::store
