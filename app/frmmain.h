@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "colour/colour_long.h"
+#include "colour/held_colours.h"
 #include "colour/presets.h"
 #include "platform/toolkit.h"
 
@@ -20,7 +21,7 @@ public:
     void Form_Load();
 
     // Members of the window.
-    std::array<colour::ColorLong, 10> HeldColorList{};
+    colour::HeldColors HeldColorList{};
     std::int16_t RelatedAutoDraw = 0;  // -1 on, 0 off
 
 private:
@@ -30,6 +31,19 @@ private:
     void UpdateFromSliders();
     // A preset button's click.
     void ApplyPreset(const colour::PresetColour& preset);
+
+    // The two colour strips.
+    void DrawRelatedColors(const colour::ColorLong& base);
+    void PushHeldColor(const colour::ColorLong& colour);
+    void DrawHeldColors();
+    void HoldColors_Click();
+    void RelatedColors_Click();
+
+    // The eyedropper.
+    void Picture1_MouseDown();
+    void Picture1_MouseUp();
+    void SampleScreenColor();
+    bool ScreenUnreadable();
 
     platform::Form& form_;
 

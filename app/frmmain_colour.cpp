@@ -29,6 +29,7 @@ void frmmain::UpdateFromSliders() {
     const std::string hexBlue = colour::HexByte(blue);
     Text2.setText("#" + hexRed + hexGreen + hexBlue);
     Text3.setText(colour::DecimalText(PicColorDis.backColor()));
+    if (RelatedAutoDraw == -1) DrawRelatedColors(PicColorDis.backColor());
 }
 
 // Only the swatch and Text3 change; the bars and the other texts stay as they were.

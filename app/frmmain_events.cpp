@@ -10,6 +10,12 @@ void frmmain::WireEvents() {
         bar->onScroll = [this] { UpdateFromSliders(); };
     }
 
+    Picture1.onMouseDown = [this](const platform::MouseEventArgs&) { Picture1_MouseDown(); };
+    Picture1.onMouseUp = [this](const platform::MouseEventArgs&) { Picture1_MouseUp(); };
+    Timer1.onTimer = [this] { SampleScreenColor(); };
+    HoldColors.onClick = [this] { HoldColors_Click(); };
+    RelatedColors.onClick = [this] { RelatedColors_Click(); };
+
     for (const colour::PresetColour& preset : colour::kPresetColours)
         form_.commandButton(preset.button).onClick = [this, &preset] { ApplyPreset(preset); };
 }

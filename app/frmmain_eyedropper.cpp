@@ -1,0 +1,85 @@
+#include "app/frmmain.h"
+
+#include <string>
+
+#include "colour/number_text.h"
+#include "colour/text_forms.h"
+
+namespace zelquor::app {
+
+namespace {
+std::int16_t ComponentValue(const std::string& text) { return static_cast<std::int16_t>(std::stoi(text)); }
+}  // namespace
+
+// Where no screen can be read (a desktop without X11 access to other
+// windows), the dropper says so instead of taking wrong colours.
+bool frmmain::ScreenUnreadable() { return !form_.screen().canRead(); }
+
+void frmmain::Picture1_MouseDown() {
+    if (ScreenUnreadable()) {
+        form_.messageBox(
+            "The eyedropper cannot read the screen in this desktop session. Choose the color with the scroll bars, "
+            "the presets or by typing its number.",
+            "Eyedropper", platform::MessageIcon::Information);
+        return;
+    }
+    Picture1.setPicture(form_.picture());
+    Picture1.setMousePointer(platform::MousePointer::Custom);
+    RelatedAutoDraw = 0;
+    Timer1.setEnabled(true);
+}
+
+// A tick writes a control only where its content differs, so holding the
+// dropper still over one colour rewrites nothing.
+void frmmain::SampleScreenColor() {
+    platform::Screen& screen = form_.screen();
+    const auto pointer = screen.cursorPosition();
+    if (!pointer) return;
+    const auto pixel = screen.pixel(*pointer);
+    if (!pixel) return;  // a point that cannot be read leaves everything as it was
+    const auto sampled = static_cast<colour::ColorLong>(*pixel);
+    if (PicColorDis.backColor() != sampled) PicColorDis.setBackColor(sampled);
+
+    // The release may run here, to completion, before the tick goes on.
+    form_.processPendingEvents();
+
+    const std::string red = colour::DecimalText(colour::RedOf(PicColorDis.backColor()));
+    const std::string green = colour::DecimalText(colour::GreenOf(PicColorDis.backColor()));
+    const std::string blue = colour::DecimalText(colour::BlueOf(PicColorDis.backColor()));
+    SRed.setValue(ComponentValue(red));
+    SGreen.setValue(ComponentValue(green));
+    SBlue.setValue(ComponentValue(blue));
+
+    const std::string rgb = colour::RgbForm(red, green, blue);
+    if (Text1.text() != rgb) Text1.setText(rgb);
+    const std::string html = colour::HtmlForm(red, green, blue);
+    if (Text2.text() != html) Text2.setText(html);
+    if (colour::DecimalText(PicColorDis.backColor()) != Text3.text())
+        Text3.setText(colour::DecimalText(PicColorDis.backColor()));
+}
+
+void frmmain::Picture1_MouseUp() {
+    if (ScreenUnreadable()) return;
+    const std::string red = colour::DecimalText(colour::RedOf(PicColorDis.backColor()));
+    const std::string green = colour::DecimalText(colour::GreenOf(PicColorDis.backColor()));
+    const std::string blue = colour::DecimalText(colour::BlueOf(PicColorDis.backColor()));
+    Timer1.setEnabled(false);
+    Picture1.setMousePointer(platform::MousePointer::Default);
+    Picture1.setPicture(picture2.picture());
+
+    const std::string rgb = colour::RgbForm(red, green, blue);
+    if (Text1.text() != rgb) Text1.setText(rgb);
+    const std::string html = colour::HtmlForm(red, green, blue);
+    if (Text2.text() != html) Text2.setText(html);
+    // Compared as numbers: 00255 stands for 255. Text that is no number counts as different.
+    const auto typed = colour::NumberOfText(Text3.text());
+    if (!typed || *typed != static_cast<double>(PicColorDis.backColor()))
+        Text3.setText(colour::DecimalText(PicColorDis.backColor()));
+
+    PushHeldColor(PicColorDis.backColor());
+    DrawHeldColors();
+    RelatedAutoDraw = -1;
+    DrawRelatedColors(PicColorDis.backColor());
+}
+
+}  // namespace zelquor::app
