@@ -1,0 +1,48 @@
+#include "backends.h"
+
+#ifdef ZELQUOR_CONTRACT_HEADLESS
+#include "platform/headless/headless_form.h"
+#endif
+#ifdef ZELQUOR_CONTRACT_QT
+#include <QImage>
+#include <QPixmap>
+
+#include "platform/qt/qt_form.h"
+#endif
+
+using namespace zelquor::platform;
+
+std::vector<Backend> builtBackends() {
+    std::vector<Backend> backends;
+#ifdef ZELQUOR_CONTRACT_HEADLESS
+    backends.push_back(Backend{
+        "headless",
+        [](const FormDefinition& def) -> std::unique_ptr<Form> { return headless::createForm(def); },
+        [](Form& form, std::string_view name) {
+            auto& box = dynamic_cast<headless::HeadlessForm&>(form).headlessPictureBox(name);
+            InnerImage image{box.innerWidth(), box.innerHeight(), {}};
+            for (int y = 0; y < image.height; ++y)
+                for (int x = 0; x < image.width; ++x) image.pixels.push_back(box.pixelAt(x, y));
+            return image;
+        }});
+#endif
+#ifdef ZELQUOR_CONTRACT_QT
+    backends.push_back(Backend{
+        "qt",
+        [](const FormDefinition& def) -> std::unique_ptr<Form> { return qt::createForm(def); },
+        [](Form& form, std::string_view name) {
+            QWidget* box = dynamic_cast<qt::QtForm&>(form).widget(name);
+            // grab() runs the box's paint from scratch.
+            const QImage shot = box->grab().toImage();
+            constexpr int border = qt::PictureBoxWidget::kBorder;
+            InnerImage image{shot.width() - 2 * border, shot.height() - 2 * border, {}};
+            for (int y = 0; y < image.height; ++y)
+                for (int x = 0; x < image.width; ++x) {
+                    const QRgb rgb = shot.pixel(x + border, y + border);
+                    image.pixels.push_back(static_cast<std::uint32_t>(qRed(rgb) | qGreen(rgb) << 8 | qBlue(rgb) << 16));
+                }
+            return image;
+        }});
+#endif
+    return backends;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/toolkit.h"
+
+// What a picture box shows inside its border, 0x00BBGGRR, top row first.
+struct InnerImage {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+// A backend as the contract suite sees it: how to build a window, and how to
+// read back what a picture box shows.
+struct Backend {
+    std::string name;
+    std::function<std::unique_ptr<zelquor::platform::Form>(const zelquor::platform::FormDefinition&)> createForm;
+    // Read after the box has been painted again from scratch.
+    std::function<InnerImage(zelquor::platform::Form&, std::string_view box)> innerImage;
+};
+
+inline void PrintTo(const Backend& backend, std::ostream* os) { *os << backend.name; }
+
+std::vector<Backend> builtBackends();

@@ -1,0 +1,284 @@
+// The toolkit's promises, held against every backend that is built.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <set>
+
+#include "assets/assets.h"
+#include "backends.h"
+#include "platform/system_colours.h"
+
+using namespace zelquor::platform;
+
+namespace {
+
+constexpr auto kButtonFace = system_colour::kButtonFace;
+constexpr std::uint32_t kButtonFacePainted = 0xF0F0F0;
+
+Picture dropper() { return Picture{"DropperCursor", zelquor::assets::dropperCursorFile()}; }
+
+ControlDefinition control(ControlKind kind, std::string_view name, int left, int top, int width, int height,
+                          int tabIndex) {
+    ControlDefinition c;
+    c.kind = kind;
+    c.name = name;
+    c.left = left, c.top = top, c.width = width, c.height = height;
+    c.tabIndex = tabIndex;
+    return c;
+}
+
+// A strip drawn in pixels (inner area 130 x 13), a swatch and a dropper box
+// in twips, a colour bar and a 1 ms timer.
+const FormDefinition& contractWindow() {
+    static const FormDefinition window = [] {
+        FormDefinition f;
+        f.name = "frmcontract";
+        f.title = "contract";
+        f.clientWidth = 6075, f.clientHeight = 6735;
+        f.backColor = kButtonFace;
+        auto strip = control(ControlKind::PictureBox, "Strip", 120, 1320, 2010, 255, 0);
+        strip.scale = ScaleUnit::Pixels;
+        f.controls.push_back(strip);
+        f.controls.push_back(control(ControlKind::PictureBox, "Swatch", 2280, 240, 3735, 735, 1));
+        f.controls.push_back(control(ControlKind::PictureBox, "Dropper", 120, 240, 495, 495, 2));
+        auto bar = control(ControlKind::ScrollBar, "Bar", 660, 1920, 1515, 255, 3);
+        bar.min = 0, bar.max = 255, bar.value = 0, bar.smallChange = 1, bar.largeChange = 10;
+        f.controls.push_back(bar);
+        auto timer = control(ControlKind::Timer, "Ticker", 0, 0, 0, 0, -1);
+        timer.intervalMs = 1;
+        timer.enabled = false;
+        f.controls.push_back(timer);
+        return f;
+    }();
+    return window;
+}
+
+class ContractTest : public testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override { form = GetParam().createForm(contractWindow()); }
+    InnerImage shown(std::string_view box) { return GetParam().innerImage(*form, box); }
+
+    std::unique_ptr<Form> form;
+};
+
+struct Counted {
+    int changes = 0, scrolls = 0;
+};
+
+Counted& countEvents(ScrollBar& bar, Counted& counted, std::int16_t* seenInside = nullptr) {
+    bar.onChange = [&counted, &bar, seenInside] {
+        ++counted.changes;
+        if (seenInside) *seenInside = bar.value();
+    };
+    bar.onScroll = [&counted] { ++counted.scrolls; };
+    return counted;
+}
+
+TEST_P(ContractTest, AssigningABarValueRaisesChangeInsideTheAssignmentOnlyWhenItDiffers) {
+    struct Case {
+        std::int16_t from, to;
+        int changes;
+    };
+    for (const Case c : {Case{0, 0, 0}, Case{0, 1, 1}, Case{0, 255, 1}, Case{128, 128, 0}, Case{255, 0, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
+        ScrollBar& bar = form->scrollBar("Bar");
+        bar.onChange = nullptr;
+        bar.setValue(c.from);
+        Counted counted;
+        std::int16_t seenInside = -1;
+        countEvents(bar, counted, &seenInside);
+        bar.setValue(c.to);
+        EXPECT_EQ(counted.changes, c.changes);  // counted before any event loop has run
+        EXPECT_EQ(counted.scrolls, 0);
+        EXPECT_EQ(bar.value(), c.to);
+        if (c.changes) {
+            EXPECT_EQ(seenInside, c.to);
+        }
+        bar.setValue(c.to);
+        EXPECT_EQ(counted.changes, c.changes) << "the same value again raised Change";
+    }
+}
+
+TEST_P(ContractTest, BackColorKeepsSystemColoursAsTheyAreAndPaintsThemResolved) {
+    struct Case {
+        std::int32_t colour;
+        std::uint32_t painted;
+    };
+    for (const Case c : {Case{kButtonFace, kButtonFacePainted}, Case{system_colour::kWindow, 0xFFFFFF},
+                         Case{system_colour::kWindowText, 0x000000}, Case{0x00FF6600, 0xFF6600},
+                         Case{0x00000000, 0x000000}, Case{0x00FFFFFF, 0xFFFFFF}}) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.colour);
+        PictureBox& box = form->pictureBox("Swatch");
+        int events = 0;
+        box.onMouseDown = box.onMouseUp = [&events](const MouseEventArgs&) { ++events; };
+        box.onClick = [&events] { ++events; };
+        box.setBackColor(c.colour);
+        form->processPendingEvents();
+        EXPECT_EQ(box.backColor(), c.colour);
+        EXPECT_EQ(events, 0);
+        const InnerImage image = shown("Swatch");
+        EXPECT_EQ(image.at(0, 0), c.painted);
+        EXPECT_EQ(image.at(image.width - 1, image.height - 1), c.painted);
+    }
+}
+
+TEST_P(ContractTest, PictureMouseIconAndPointerReadBackWhatWasSet) {
+    PictureBox& box = form->pictureBox("Dropper");
+    EXPECT_TRUE(box.picture().empty());
+    EXPECT_EQ(box.mousePointer(), MousePointer::Default);
+
+    box.setMouseIcon(dropper());
+    box.setPicture(dropper());
+    box.setMousePointer(MousePointer::Custom);
+    EXPECT_EQ(box.mouseIcon(), dropper());
+    EXPECT_EQ(box.picture(), dropper());
+    EXPECT_EQ(box.mousePointer(), MousePointer::Custom);
+
+    box.setPicture(Picture{});
+    box.setMousePointer(MousePointer::Default);
+    EXPECT_TRUE(box.picture().empty());
+    EXPECT_EQ(box.mousePointer(), MousePointer::Default);
+    EXPECT_EQ(box.mouseIcon(), dropper()) << "blanking the picture left the pointer's icon alone";
+}
+
+TEST_P(ContractTest, ScaleSizeIsTheInnerAreaInTheBoxsUnits) {
+    struct Case {
+        const char* box;
+        float width, height;
+    };
+    for (const Case c : {Case{"Strip", 130, 13}, Case{"Swatch", 245 * 15, 45 * 15}, Case{"Dropper", 29 * 15, 29 * 15}}) {
+        SCOPED_TRACE(c.box);
+        EXPECT_FLOAT_EQ(form->pictureBox(c.box).scaleWidth(), c.width);
+        EXPECT_FLOAT_EQ(form->pictureBox(c.box).scaleHeight(), c.height);
+    }
+}
+
+TEST_P(ContractTest, DrawingStaysInTheBoxThroughRepaints) {
+    PictureBox& strip = form->pictureBox("Strip");
+    strip.fillRect(10, 2, 20, 5, 0x0000FF);
+    strip.refresh();
+    const InnerImage first = shown("Strip");
+    form->processPendingEvents();
+    strip.refresh();
+    const InnerImage again = shown("Strip");
+    EXPECT_EQ(first.pixels, again.pixels);
+    EXPECT_EQ(first.at(15, 3), 0x0000FFu);
+    EXPECT_EQ(first.at(9, 3), kButtonFacePainted);
+}
+
+// Which pixels a filled rectangle covers: each corner rounded to the nearest
+// pixel, ties to even, both corners included, clipped to the inner area.
+struct FillCase {
+    const char* box;
+    float x1, y1, x2, y2;
+    std::optional<std::array<int, 4>> covered;  // left, top, right, bottom
+};
+
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.box << " (" << c.x1 << ", " << c.y1 << ")-(" << c.x2 << ", " << c.y2 << ")";
+}
+
+const FillCase kFillCases[] = {
+    {"Strip", 0, 0, 13, 13, {{0, 0, 13, 12}}},            // a history slot: 14 columns, the last shared
+    {"Strip", 1.3f, 0, 2.6f, 13, {{1, 0, 3, 12}}},        // a related band
+    {"Strip", 2.6f, 0, 3.9f, 12.5f, {{3, 0, 4, 12}}},
+    {"Strip", 0.5f, 0.5f, 2.5f, 1.5f, {{0, 0, 2, 2}}},    // ties go to the even pixel
+    {"Strip", 5, 6, 2, 3, {{2, 3, 5, 6}}},                // corners in either order
+    {"Strip", 128.7f, 0, 130, 13, {{129, 0, 129, 12}}},   // the last band, clipped on the right
+    {"Strip", 120, -5, 200, 20, {{120, 0, 129, 12}}},
+    {"Strip", -10, -10, -2, -2, std::nullopt},
+    {"Strip", 131, 0, 140, 5, std::nullopt},
+    {"Swatch", 0, 0, 150, 150, {{0, 0, 10, 10}}},         // twips: 15 to a pixel
+    {"Swatch", 22.5f, 0, 37.5f, 0, {{2, 0, 2, 0}}},       // 1.5 and 2.5 pixels both round to 2
+    {"Swatch", 112.5f, 0, 127.5f, 5, {{8, 0, 8, 0}}},     // 7.5 to 8, 8.5 to 8
+};
+
+TEST_P(ContractTest, FilledRectanglesCoverTheSamePixelsEverywhere) {
+    constexpr std::uint32_t kRed = 0x0000FF;
+    for (const FillCase& c : kFillCases) {
+        SCOPED_TRACE(testing::PrintToString(c));
+        auto fresh = GetParam().createForm(contractWindow());
+        fresh->pictureBox(c.box).fillRect(c.x1, c.y1, c.x2, c.y2, static_cast<ColourValue>(kRed));
+        const InnerImage image = GetParam().innerImage(*fresh, c.box);
+        int wrong = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const bool inside = c.covered && x >= (*c.covered)[0] && y >= (*c.covered)[1] &&
+                                    x <= (*c.covered)[2] && y <= (*c.covered)[3];
+                if (image.at(x, y) != (inside ? kRed : kButtonFacePainted) && ++wrong <= 3)
+                    ADD_FAILURE() << "pixel " << x << ", " << y << " is " << std::hex << image.at(x, y);
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// Strips are drawn as runs of equal slots whose edges accumulate in single
+// precision; every slot must show, left to right, and the last must reach
+// the right edge.
+TEST_P(ContractTest, SlotsOfAccumulatedWidthTileTheStripInOrder) {
+    for (int slots : {10, 100}) {
+        SCOPED_TRACE(testing::Message() << slots << " slots");
+        auto fresh = GetParam().createForm(contractWindow());
+        PictureBox& strip = fresh->pictureBox("Strip");
+        const float w = strip.scaleWidth() / static_cast<float>(slots);
+        const float h = std::nearbyint(strip.scaleHeight());
+        float x = 0;
+        for (int k = 0; k < slots; ++k) {
+            const float x2 = x + w;
+            strip.fillRect(x, 0, x2, h, k + 1);  // slot k paints red level k + 1
+            x = x2;
+        }
+        const InnerImage image = GetParam().innerImage(*fresh, "Strip");
+        std::set<std::uint32_t> seen;
+        std::uint32_t previous = 0;
+        for (int col = 0; col < image.width; ++col) {
+            for (int row = 0; row < image.height; ++row) ASSERT_EQ(image.at(col, row), image.at(col, 0));
+            const std::uint32_t slot = image.at(col, 0);
+            ASSERT_GE(slot, previous) << "column " << col;
+            seen.insert(slot);
+            previous = slot;
+            if (slots == 10) {
+                EXPECT_EQ(slot, static_cast<std::uint32_t>(col / 13 + 1)) << "column " << col;
+            }
+        }
+        EXPECT_EQ(image.at(0, 0), 1u);
+        EXPECT_EQ(image.at(image.width - 1, 0), static_cast<std::uint32_t>(slots));
+        EXPECT_EQ(seen.size(), static_cast<std::size_t>(slots));
+    }
+}
+
+TEST_P(ContractTest, SystemColoursPaintResolvedWhenDrawn) {
+    PictureBox& strip = form->pictureBox("Strip");
+    strip.fillRect(0, 0, 10, 13, system_colour::kWindow);
+    strip.fillRect(20, 0, 30, 13, system_colour::kWindowText);
+    strip.fillRect(40, 0, 50, 13, static_cast<ColourValue>(0x80000002u));  // active caption
+    const InnerImage image = shown("Strip");
+    EXPECT_EQ(image.at(5, 5), 0xFFFFFFu);
+    EXPECT_EQ(image.at(25, 5), 0x000000u);
+    EXPECT_EQ(image.at(45, 5), 0xD1B499u);
+}
+
+TEST_P(ContractTest, TimerStartsAsDefinedAndKeepsItsEnabledFlag) {
+    Timer& timer = form->timer("Ticker");
+    EXPECT_FALSE(timer.enabled());
+    EXPECT_EQ(timer.interval(), 1);
+    timer.setEnabled(true);
+    EXPECT_TRUE(timer.enabled());
+    timer.setEnabled(true);
+    EXPECT_TRUE(timer.enabled());
+    timer.setEnabled(false);
+    EXPECT_FALSE(timer.enabled());
+}
+
+TEST_P(ContractTest, UnknownControlNamesAreRefused) {
+    EXPECT_THROW(form->scrollBar("Nope"), std::out_of_range);
+    EXPECT_THROW(form->pictureBox("Bar"), std::out_of_range);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ContractTest, testing::ValuesIn(builtBackends()),
+                         [](const testing::TestParamInfo<Backend>& info) { return info.param.name; });
+
+}  // namespace
