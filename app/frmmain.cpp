@@ -4,8 +4,9 @@
 
 namespace zelquor::app {
 
-frmmain::frmmain(platform::Form& form)
+frmmain::frmmain(platform::Form& form, RegistryFactory makeRegistry)
     : form_(form),
+      makeRegistry_(makeRegistry ? std::move(makeRegistry) : [] { return std::make_unique<store::clsRegistry>(); }),
       SRed(form.scrollBar("SRed")),
       SGreen(form.scrollBar("SGreen")),
       SBlue(form.scrollBar("SBlue")),
@@ -28,6 +29,7 @@ void frmmain::Form_Load() {
     Picture1.setMouseIcon(picture2.picture());
     Picture1.setPicture(picture2.picture());
     RelatedAutoDraw = -1;
+    ReadStoredFontColor();
 }
 
 }  // namespace zelquor::app

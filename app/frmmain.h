@@ -2,11 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "colour/colour_long.h"
 #include "colour/held_colours.h"
 #include "colour/presets.h"
 #include "platform/toolkit.h"
+#include "store/cls_registry.h"
 
 namespace zelquor::app {
 
@@ -14,13 +17,17 @@ namespace zelquor::app {
 // controls' events run. The controls themselves belong to the toolkit's Form.
 class frmmain {
 public:
-    explicit frmmain(platform::Form& form);
+    // Makes the registry class on first use; by default it is served by the per-user store.
+    using RegistryFactory = std::function<std::unique_ptr<store::clsRegistry>()>;
+
+    explicit frmmain(platform::Form& form, RegistryFactory makeRegistry = {});
     frmmain(const frmmain&) = delete;
     frmmain& operator=(const frmmain&) = delete;
 
     void Form_Load();
 
     // Members of the window.
+    std::unique_ptr<store::clsRegistry> Registry;
     colour::HeldColors HeldColorList{};
     std::int16_t RelatedAutoDraw = 0;  // -1 on, 0 off
 
@@ -31,6 +38,11 @@ private:
     void UpdateFromSliders();
     // A preset button's click.
     void ApplyPreset(const colour::PresetColour& preset);
+
+    // The chat client's font colour.
+    void ReadStoredFontColor();
+    void cmdChange_Click();
+    store::clsRegistry& RegistryInstance();
 
     // The two colour strips.
     void DrawRelatedColors(const colour::ColorLong& base);
@@ -46,6 +58,7 @@ private:
     bool ScreenUnreadable();
 
     platform::Form& form_;
+    RegistryFactory makeRegistry_;
 
 public:
     // The controls the handlers use, by the names of the window's definition.

@@ -10,6 +10,7 @@ void frmmain::WireEvents() {
         bar->onScroll = [this] { UpdateFromSliders(); };
     }
 
+    cmdChange.onClick = [this] { cmdChange_Click(); };
     Picture1.onMouseDown = [this](const platform::MouseEventArgs&) { Picture1_MouseDown(); };
     Picture1.onMouseUp = [this](const platform::MouseEventArgs&) { Picture1_MouseUp(); };
     Timer1.onTimer = [this] { SampleScreenColor(); };

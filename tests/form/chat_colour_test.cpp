@@ -1,0 +1,145 @@
+#include "form_fixture.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "store/registry_api.h"
+
+namespace {
+
+using zelquor::platform::MessageIcon;
+
+const char* const kChatSection = "[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Gaming Zone\\Chat]\n";
+const char* const kSuccess =
+    "Success! Text Color Has Now Been Changed! Reload All Lobbys/Chats For New Settings To Take Place";
+
+class ChatColourTest : public FormTest {
+protected:
+    void SetUp() override { MakeStoreDirectory(); }
+
+    void WriteStore(const std::string& body) {
+        std::ofstream(storeFile) << "REGEDIT4\n\n" << body;
+    }
+    std::string StoreText() {
+        std::ifstream in(storeFile);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void Apply(const std::string& typed) {
+        text("Text3").type(typed);
+        form->headlessCommandButton("cmdChange").click();
+    }
+};
+
+TEST_F(ChatColourTest, StartUpShowsWhatWasStoredBefore) {
+    struct Case {
+        const char* store;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Gaming Zone\\Chat]\n\"FontColor\"=dword:000000ff\n", "255"},
+        {"[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Gaming Zone\\Chat]\n\"FontColor\"=dword:80000000\n",
+         "-2147483648"},
+        {"[HKEY_CURRENT_USER\\Software\\Microsoft]\n", ""},  // no Chat key
+        {"[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Gaming Zone\\Chat]\n\"Other\"=dword:00000001\n", ""},
+        {"[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Gaming Zone\\Chat]\n\"FontColor\"=\"light blue\"\n",
+         "light blue"},
+        {"this is not a registry file [", ""},  // whatever the store holds, the window starts
+    };
+    for (const auto& c : cases) {
+        WriteStore(c.store);
+        StartWindow();
+        EXPECT_EQ(text("txtbefore").text(), c.shown) << c.store;
+    }
+}
+
+TEST_F(ChatColourTest, StartUpWithNoStoreFileShowsNothingAndCreatesNothing) {
+    StartWindow();
+    EXPECT_EQ(text("txtbefore").text(), "");
+    EXPECT_FALSE(std::filesystem::exists(storeFile));
+}
+
+TEST_F(ChatColourTest, ApplyStoresTheNumberAndSaysSo) {
+    WriteStore(std::string(kChatSection) + "\"FontColor\"=dword:00000010\n");
+    StartWindow();
+    Apply("00255");
+    ASSERT_EQ(form->messages().size(), 1u);
+    EXPECT_EQ(form->messages()[0].text, kSuccess);
+    EXPECT_EQ(form->messages()[0].title, "Font Color Changed");
+    EXPECT_EQ(form->messages()[0].icon, MessageIcon::Information);
+    EXPECT_NE(StoreText().find("\"FontColor\"=dword:000000ff\n"), std::string::npos) << StoreText();
+    EXPECT_EQ(text("txtbefore").text(), "16") << "txtbefore keeps the value read at start";
+    EXPECT_EQ(text("Text3").text(), "00255");
+}
+
+TEST_F(ChatColourTest, ApplyCreatesTheKeyPathWhenMissing) {
+    StartWindow();
+    Apply("16777216");
+    EXPECT_EQ(form->messages().at(0).text, kSuccess);
+    EXPECT_NE(StoreText().find(std::string(kChatSection) + "\"FontColor\"=dword:01000000\n"), std::string::npos);
+}
+
+TEST_F(ChatColourTest, BadTextShowsTheErrorAndStoresNothing) {
+    WriteStore(std::string(kChatSection) + "\"FontColor\"=dword:00000010\n");
+    StartWindow();
+    const std::string before = StoreText();
+    for (const char* typed : {"", "abc", "2147483648"}) {
+        Apply(typed);
+        const auto& message = form->messages().back();
+        EXPECT_EQ(message.title, "Error") << typed;
+        EXPECT_EQ(message.icon, MessageIcon::Stop) << typed;
+        EXPECT_TRUE(message.text.ends_with(", Please Enter a Valid Number")) << message.text;
+        EXPECT_EQ(StoreText(), before) << typed;
+        EXPECT_EQ(text("Text3").text(), typed);
+    }
+    EXPECT_TRUE(form->messages()[0].text.starts_with("Type mismatch")) << form->messages()[0].text;
+    EXPECT_TRUE(form->messages()[2].text.starts_with("Overflow")) << form->messages()[2].text;
+}
+
+TEST_F(ChatColourTest, SpaceAtStartAppliesTheEmptyText) {
+    StartWindow();
+    ASSERT_EQ(form->focusedControl(), "cmdChange");
+    form->headlessCommandButton("cmdChange").click();
+    ASSERT_EQ(form->messages().size(), 1u);
+    EXPECT_EQ(form->messages()[0].title, "Error");
+    EXPECT_FALSE(std::filesystem::exists(storeFile));
+}
+
+// A store that refuses every write.
+class RefusingRegistry final : public zelquor::store::RegistryApi {
+public:
+    using RegHandle = zelquor::store::RegHandle;
+    using RegResult = zelquor::store::RegResult;
+    RegResult CreateKey(RegHandle, std::string_view, std::uint32_t, RegHandle& result, std::uint32_t*) override {
+        result = 1;
+        return zelquor::store::kErrorSuccess;
+    }
+    RegResult OpenKey(RegHandle, std::string_view, std::uint32_t, RegHandle&) override {
+        return zelquor::store::kErrorFileNotFound;
+    }
+    RegResult QueryValue(RegHandle, std::string_view, std::uint32_t&, std::uint8_t*, std::uint32_t&) override {
+        return zelquor::store::kErrorFileNotFound;
+    }
+    RegResult SetValue(RegHandle, std::string_view, std::uint32_t, const std::uint8_t*, std::uint32_t) override {
+        ++setAttempts;
+        return zelquor::store::kErrorAccessDenied;
+    }
+    RegResult DeleteValue(RegHandle, std::string_view) override { return zelquor::store::kErrorAccessDenied; }
+    RegResult CloseKey(RegHandle) override { return zelquor::store::kErrorSuccess; }
+    std::uint32_t ExpandEnvironmentStrings(std::string_view, char*, std::uint32_t) override { return 0; }
+    int setAttempts = 0;
+};
+
+TEST_F(ChatColourTest, AStoreThatFailsIsReportedNotCelebrated) {
+    auto refusing = std::make_shared<RefusingRegistry>();
+    StartWindow([refusing] { return std::make_unique<zelquor::store::clsRegistry>(refusing); });
+    Apply("255");
+    EXPECT_EQ(refusing->setAttempts, 1);
+    ASSERT_EQ(form->messages().size(), 1u);
+    EXPECT_EQ(form->messages()[0].title, "Error");
+    EXPECT_EQ(form->messages()[0].icon, MessageIcon::Stop);
+    EXPECT_NE(form->messages()[0].text, kSuccess);
+}
+
+}  // namespace
