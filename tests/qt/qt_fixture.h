@@ -32,6 +32,11 @@ protected:
     std::unique_ptr<zelquor::platform::qt::QtForm> form;
 };
 
+// 0xAARRGGBB to 0x00BBGGRR.
+inline std::uint32_t toBgr(std::uint32_t argb) {
+    return (argb >> 16 & 0xFFu) | (argb & 0xFF00u) | (argb & 0xFFu) << 16;
+}
+
 // 0x00BBGGRR of a pixel of a grabbed widget.
 inline std::uint32_t bgrAt(const QImage& image, int x, int y) {
     const QRgb rgb = image.pixel(x, y);
