@@ -25,6 +25,8 @@ public:
     explicit RegKey(std::string name) : name_(std::move(name)) {}
     RegKey(const RegKey&) = delete;
     RegKey& operator=(const RegKey&) = delete;
+    RegKey(RegKey&&) = default;
+    RegKey& operator=(RegKey&&) = default;
 
     const std::string& Name() const { return name_; }
 

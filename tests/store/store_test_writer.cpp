@@ -1,0 +1,40 @@
+// A separate process that writes to a store file, for the tests of concurrent writers and of
+// writers killed in the middle of a write.
+//
+//   store_test_writer FILE KEY PREFIX COUNT   sets PREFIX0..PREFIX<COUNT-1> to 0..COUNT-1
+//   store_test_writer FILE KEY NAME =VALUE    sets NAME to VALUE once
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "store/user_registry.h"
+
+using namespace zelquor::store;
+
+namespace {
+
+bool SetDword(RegistryApi& store, RegHandle key, const std::string& name, std::uint32_t v) {
+    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                                   static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+    return store.SetValue(key, name, kRegDword, bytes, 4) == kErrorSuccess;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s FILE KEY PREFIX COUNT | FILE KEY NAME =VALUE\n", argv[0]);
+        return 2;
+    }
+    auto store = OpenFileRegistry(argv[1]);
+    RegHandle key = 0;
+    if (store->CreateKey(kHkeyCurrentUser, argv[2], kKeyAllAccessNoStandardRights, key, nullptr) != kErrorSuccess) return 1;
+    const std::string last = argv[4];
+    if (last[0] == '=') return SetDword(*store, key, argv[3], static_cast<std::uint32_t>(std::stoul(last.substr(1)))) ? 0 : 1;
+    const int count = std::stoi(last);
+    for (int i = 0; i < count; ++i) {
+        if (!SetDword(*store, key, argv[3] + std::to_string(i), static_cast<std::uint32_t>(i))) return 1;
+    }
+    return store->CloseKey(key) == kErrorSuccess ? 0 : 1;
+}
