@@ -1,0 +1,59 @@
+"""Reading the screen of an X session: `xwd -root` parsed here, so the tests
+need nothing beyond the Python standard library and the X utilities."""
+
+import struct
+
+# The fixed part of an XWD header: 25 unsigned 32-bit fields, big-endian.
+_FIELDS = ("header_size file_version pixmap_format depth width height xoffset byte_order "
+           "bitmap_unit bitmap_bit_order bitmap_pad bits_per_pixel bytes_per_line visual_class "
+           "red_mask green_mask blue_mask bits_per_rgb colormap_entries ncolors window_width "
+           "window_height window_x window_y window_bdrwidth").split()
+_ZPIXMAP = 2
+
+
+def _shift(mask):
+    return (mask & -mask).bit_length() - 1
+
+
+class Image:
+    """A true-colour screenshot; pixel() answers (red, green, blue)."""
+
+    def __init__(self, xwd_bytes):
+        header = dict(zip(_FIELDS, struct.unpack(">25I", xwd_bytes[:100])))
+        # Packed 24-bit pixels happen too (rows then carry padding).
+        self._bytes = header["bits_per_pixel"] // 8
+        if header["pixmap_format"] != _ZPIXMAP or header["bits_per_pixel"] not in (24, 32):
+            raise ValueError(f"unexpected screenshot format: {header}")
+        self.width = header["width"]
+        self.height = header["height"]
+        self._stride = header["bytes_per_line"]
+        self._order = "<" if header["byte_order"] == 0 else ">"
+        self._masks = [(header[m], _shift(header[m])) for m in ("red_mask", "green_mask", "blue_mask")]
+        self._data = memoryview(xwd_bytes)[header["header_size"] + 12 * header["ncolors"]:]
+
+    def pixel(self, x, y):
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            raise IndexError(f"({x}, {y}) is off the {self.width}x{self.height} screen")
+        at = y * self._stride + self._bytes * x
+        raw = bytes(self._data[at:at + self._bytes])
+        value = int.from_bytes(raw, "little" if self._order == "<" else "big")
+        return tuple((value & mask) >> shift for mask, shift in self._masks)
+
+    def colours(self, x, y, width, height):
+        """The set of colours in a rectangle."""
+        return {self.pixel(x + dx, y + dy) for dy in range(height) for dx in range(width)}
+
+
+def grab(session):
+    import subprocess
+    data = subprocess.run(["xwd", "-root", "-silent"], env=session.env, capture_output=True,
+                          check=True, timeout=20).stdout
+    return Image(data)
+
+
+def save_png(session, path):
+    """A picture of the whole screen for people to look at (needs ImageMagick)."""
+    import subprocess
+    xwd = subprocess.run(["xwd", "-root", "-silent"], env=session.env, capture_output=True,
+                         check=True, timeout=20).stdout
+    subprocess.run(["convert", "xwd:-", path], input=xwd, check=True, timeout=20)
