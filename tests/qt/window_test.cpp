@@ -169,3 +169,14 @@ TEST(TwipsScaleTest, ScalesWithTheLogicalDpi) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QtWindowTest, WithoutAnXServerTheScreenSaysItCannotBeRead) {
+    Screen& screen = form->screen();
+    EXPECT_FALSE(screen.canRead());
+    EXPECT_EQ(screen.cursorPosition(), std::nullopt);
+    EXPECT_EQ(screen.pixel({10, 10}), std::nullopt);
+}
+
+}  // namespace
