@@ -1,0 +1,28 @@
+// libFuzzer target for the store file's parser: no input may crash, leak or hang it, and
+// whatever it accepts must survive a write and a second read unchanged.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "store/reg_file_format.h"
+
+using namespace zelquor::store;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    RegTree tree;
+    std::string error;
+    if (!ParseRegFile(text, tree, &error)) {
+        if (error.empty()) std::abort();  // a refusal always says why
+        return 0;
+    }
+    const std::string written = WriteRegFile(tree);
+    RegTree reread;
+    if (!ParseRegFile(written, reread, &error)) std::abort();
+    if (!reread.SameContentAs(tree)) std::abort();
+    if (WriteRegFile(reread) != written) std::abort();
+    return 0;
+}
