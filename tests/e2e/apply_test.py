@@ -22,10 +22,13 @@ def store_lines(session):
         return []
 
 
-def apply(session, app, text):
-    app.click(TEXT3)
-    session.xdotool("key", "ctrl+a", "BackSpace")
-    session.xdotool("type", "--delay", "20", "--", text)
+def apply(session, app, text=None):
+    """Types text into Text3 (when given), presses "Change The Color" and
+    closes the box that follows."""
+    if text is not None:
+        app.click(TEXT3)
+        session.xdotool("key", "ctrl+a", "BackSpace")
+        session.xdotool("type", "--delay", "20", "--", text)
     app.click(CMD_CHANGE)
     box = windows.find_window(session, "^Font Color Changed$", pid=app.process.pid)
     wait_for("the message box to take the focus", lambda: windows.active_window(session) == box)

@@ -91,7 +91,10 @@ class Zelquor:
         return screen.grab(self.session).colours(sx, sy, w, h)
 
     def swatch_rect(self):
-        return inner(self.rect(PIC_COLOR_DIS), scale=self.scale)
+        x, y, w, h = inner(self.rect(PIC_COLOR_DIS), scale=self.scale)
+        # Scaled, the border's far sides round to a pixel wider.
+        extra = self.scale - 1
+        return x, y, w - extra, h - extra
 
     def wait_for_swatch(self, colour):
         """Waits until the whole inside of the swatch shows one colour."""
