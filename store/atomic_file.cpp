@@ -128,7 +128,8 @@ int ReplaceFile(const std::filesystem::path& target, const std::filesystem::path
     if (fd.get() < 0) return errno;
     if (::fchmod(fd.get(), mode) != 0) return errno;
     if (int r = WriteAll(fd.get(), content); r != 0) return r;
-    if (::fsync(fd.get()) != 0) return errno;
+    // fdatasync also flushes the size and whatever else reading the data back needs.
+    if (::fdatasync(fd.get()) != 0) return errno;
     struct stat st;
     if (::fstat(fd.get(), &st) != 0) return errno;
     if (int r = fd.Close(); r != 0) return r;

@@ -1,7 +1,6 @@
 #include "store/cls_registry.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "store/numbered_error.h"

@@ -1,6 +1,6 @@
 #include "store/tree_registry.h"
 
-#include <algorithm>
+#include <iterator>
 #include <cstring>
 #include <limits>
 
