@@ -14,8 +14,6 @@ class FaceButton final : public QPushButton {
 public:
     FaceButton(std::optional<QColor> face, QWidget* parent);
 
-    std::optional<QColor> face() const { return face_; }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -52,8 +52,6 @@ public:
     void refresh() override;
 
     QWidget* widget() const { return widget_; }
-    // The drawing surface: transparent where nothing has been drawn.
-    const QImage& surface() const { return surface_; }
 
 private:
     friend class PictureBoxWidget;
@@ -64,7 +62,7 @@ private:
     QImage pictureImage_;
     MousePointer pointer_ = MousePointer::Default;
     float unitsPerPixel_;
-    QImage surface_;
+    QImage surface_;  // the persistent drawing: transparent where nothing has been drawn
     PictureBoxWidget* widget_;
 };
 

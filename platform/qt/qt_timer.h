@@ -16,8 +16,6 @@ public:
     void setEnabled(bool enabled) override;
     int interval() const override { return timer_.interval(); }
 
-    const QTimer& qtimer() const { return timer_; }
-
 private:
     void tick();
 
