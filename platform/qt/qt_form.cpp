@@ -125,16 +125,15 @@ QWidget* QtForm::widget(std::string_view name) const {
 }
 
 // Stacking is a hint that the window manager enforces. Changing a widget's
-// flags re-creates its native window, hidden; a shown window is shown again.
+// flags re-creates its native window, hidden, and forgets that its place is
+// the client area's (the frame would then start there): both are restored.
 void QtForm::setTopmost() {
     if (window_->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return;
     const bool wasVisible = window_->isVisible();
     const QRect geometry = window_->geometry();
     window_->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    if (wasVisible) {
-        window_->setGeometry(geometry);
-        window_->show();
-    }
+    window_->setGeometry(geometry);
+    if (wasVisible) window_->show();
 }
 
 // The plain call: with ExcludeUserInputEvents a queued mouse release could be
