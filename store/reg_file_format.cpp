@@ -26,8 +26,18 @@ std::string_view TrimRight(std::string_view s) {
     return s;
 }
 
+char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+    }
+    return true;
+}
+
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && FoldName(s.substr(0, prefix.size())) == FoldName(prefix);
+    return s.size() >= prefix.size() && EqualNoCase(s.substr(0, prefix.size()), prefix);
 }
 
 int HexDigit(char c) {
@@ -103,7 +113,7 @@ private:
         std::string_view path = line.substr(1, line.size() - 2);
         std::size_t split = path.find('\\');
         std::string_view root = path.substr(0, split);
-        if (FoldName(root) != FoldName(kRootName)) return Refuse("a key outside HKEY_CURRENT_USER");
+        if (!EqualNoCase(root, kRootName)) return Refuse("a key outside HKEY_CURRENT_USER");
         path = split == std::string_view::npos ? std::string_view() : path.substr(split);
         while (!path.empty() && path.front() == '\\') path.remove_prefix(1);
         if (SplitKeyPath(path, components_) != kErrorSuccess) return Refuse("a key name the store refuses");

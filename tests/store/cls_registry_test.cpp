@@ -229,6 +229,9 @@ TEST_F(ClsRegistryTest, ConvertsWhatWasStoredByItsType) {
 TEST_F(ClsRegistryTest, ExpandsEnvironmentReferencesOfExpandableStrings) {
     ASSERT_TRUE(Set("Path", Variant::String("%ZQ_HOME%\\cfg %UNDEFINED% 100%"), 1));
     EXPECT_EQ(Get("Path"), Variant::String("/home/zq\\cfg %UNDEFINED% 100%"));
+    // An undefined reference's closing % can open the next one.
+    ASSERT_TRUE(Set("Chained", Variant::String("%NOPE%ZQ_HOME%%%"), 1));
+    EXPECT_EQ(Get("Chained"), Variant::String("%NOPE/home/zq%%"));
     ASSERT_TRUE(Set("Plain", Variant::String("%ZQ_HOME%"), 0));
     EXPECT_EQ(Get("Plain"), Variant::String("%ZQ_HOME%"));
 }
