@@ -127,7 +127,8 @@ void BM_TickOverChangingPixel(benchmark::State& state) {
 }
 BENCHMARK(BM_TickOverChangingPixel)->Unit(benchmark::kMicrosecond);
 
-// Holds the dropper for about a second and counts the ticks delivered.
+// Holds the dropper for about a second and counts the ticks delivered; with
+// range(0) the tick does nothing, which shows the platform's own timer rate.
 void BM_TicksPerSecond(benchmark::State& state) {
     if (!HaveScreen()) {
         state.SkipWithError("no X screen to read");
@@ -136,11 +137,12 @@ void BM_TicksPerSecond(benchmark::State& state) {
     auto& w = SharedWindow();
     DropperHeld held(*w.window);
     auto& timer = w.form->timer("Timer1");
-    auto sample = timer.onTimer;
+    const auto sample = timer.onTimer;
+    const bool sampling = state.range(0) != 0;
     long ticks = 0;
     timer.onTimer = [&] {
         ++ticks;
-        sample();
+        if (sampling) sample();
     };
     double seconds = 0;
     for (auto _ : state) {
@@ -155,7 +157,7 @@ void BM_TicksPerSecond(benchmark::State& state) {
     timer.onTimer = sample;
     state.counters["ticks_per_second"] = static_cast<double>(ticks) / seconds;
 }
-BENCHMARK(BM_TicksPerSecond)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TicksPerSecond)->ArgName("sampling")->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
