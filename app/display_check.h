@@ -7,6 +7,7 @@ namespace zelquor::app {
 
 // Why the desktop cannot be reached, in one line that says how to get one;
 // nothing when an X display answers (or another Qt platform was asked for).
-std::optional<std::string> MissingDisplayMessage();
+// `program` is how the program was started, for the command line it suggests.
+std::optional<std::string> MissingDisplayMessage(const std::string& program);
 
 }  // namespace zelquor::app

@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv) {
     using namespace zelquor;
-    if (const auto problem = app::MissingDisplayMessage()) {
+    if (const auto problem = app::MissingDisplayMessage(argc > 0 ? argv[0] : "zelquor")) {
         std::fprintf(stderr, "%s\n", problem->c_str());
         return 1;
     }
