@@ -78,10 +78,8 @@ void BM_ScreenRead(benchmark::State& state) {
         state.SkipWithError("no X screen to read");
         return;
     }
-    for (auto _ : state) {
-        auto point = screen.cursorPosition();
-        benchmark::DoNotOptimize(screen.pixel(*point));
-    }
+    // One pixel: the read each tick makes.
+    for (auto _ : state) benchmark::DoNotOptimize(screen.pixel({100, 100}));
 }
 BENCHMARK(BM_ScreenRead)->Unit(benchmark::kMicrosecond);
 

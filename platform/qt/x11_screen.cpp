@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QSinglePointEvent>
 #include <xcb/xcb.h>
 
 namespace zelquor::platform::qt {
@@ -51,10 +53,56 @@ xcb_window_t firstRoot(xcb_connection_t* c) { return xcb_setup_roots_iterator(xc
 
 }  // namespace
 
-X11Screen::X11Screen() : connection_(applicationConnection()) {}
+// Keeps the pointer's last place from the mouse events the program receives,
+// in the server's device pixels.
+class X11Screen::PointerTracker final : public QObject {
+public:
+    PointerTracker() { qGuiApp->installEventFilter(this); }
+    ~PointerTracker() override {
+        if (qGuiApp) qGuiApp->removeEventFilter(this);
+    }
+    std::optional<ScreenPoint> place() const { return place_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Enter: {
+            // With one scale factor for all screens, as on X11, device pixels are logical ones times it.
+            const QPointF logical = static_cast<QSinglePointEvent*>(event)->globalPosition();
+            const qreal scale = qGuiApp->devicePixelRatio();
+            place_ = ScreenPoint{qRound(logical.x() * scale), qRound(logical.y() * scale)};
+            break;
+        }
+        case QEvent::Leave:
+            place_.reset();  // no more moves come until the pointer is back or a button is held
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::optional<ScreenPoint> place_;
+};
+
+X11Screen::X11Screen() : X11Screen(applicationConnection()) {}
+
+X11Screen::X11Screen(xcb_connection_t* connection) : connection_(connection) {
+    if (connection_ && qGuiApp) tracker_ = std::make_unique<PointerTracker>();
+}
+
+X11Screen::~X11Screen() = default;
 
 std::optional<ScreenPoint> X11Screen::cursorPosition() {
     if (!connection_) return std::nullopt;
+    if (tracker_) {
+        if (const auto place = tracker_->place()) return place;
+    }
     FreeReply<xcb_query_pointer_reply_t> r{
         xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, firstRoot(connection_)), nullptr)};
     if (!r.reply) return std::nullopt;

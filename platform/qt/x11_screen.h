@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/toolkit.h"
 
 struct xcb_connection_t;
@@ -7,22 +9,29 @@ struct xcb_connection_t;
 namespace zelquor::platform::qt {
 
 // The whole screen read straight from the X server over Qt's own
-// connection: one query for the pointer, one 1 x 1 image of the root window
-// for a pixel. Positions are the server's, in device pixels, so on a screen
+// connection: one 1 x 1 image of the root window for a pixel. The pointer's
+// place is the one the program's own mouse events last gave (while a button
+// is held on one of its windows it gets every move, wherever the pointer is),
+// so a tick costs one request, not two; when no event has told it (the pointer
+// left the program's windows), the server is asked. Positions are the server's, in device pixels, so on a screen
 // scaled for high dpi the pixel read is the one under the pointer's hot spot.
 // Where the program does not run on X11 (Wayland, offscreen) nothing can be read.
 class X11Screen final : public Screen {
 public:
     // Uses the application's X connection when it has one.
     X11Screen();
-    explicit X11Screen(xcb_connection_t* connection) : connection_(connection) {}
+    explicit X11Screen(xcb_connection_t* connection);
+    ~X11Screen() override;
 
     bool canRead() const override { return connection_ != nullptr; }
     std::optional<ScreenPoint> cursorPosition() override;
     std::optional<std::uint32_t> pixel(ScreenPoint point) override;
 
 private:
+    class PointerTracker;
+
     xcb_connection_t* connection_ = nullptr;
+    std::unique_ptr<PointerTracker> tracker_;
 };
 
 }  // namespace zelquor::platform::qt
