@@ -8,6 +8,7 @@
 #include "colour/colour_long.h"
 #include "colour/held_colours.h"
 #include "colour/presets.h"
+#include "colour/text_forms.h"
 #include "platform/toolkit.h"
 #include "store/cls_registry.h"
 
@@ -56,6 +57,8 @@ private:
     void Picture1_MouseUp();
     void SampleScreenColor();
     bool ScreenUnreadable();
+    // Text1 and Text2 from the component texts, each written only when it differs.
+    void WriteTextFormsIfDifferent(const colour::ComponentTexts& texts);
 
     platform::Form& form_;
     RegistryFactory makeRegistry_;

@@ -24,10 +24,7 @@ void frmmain::UpdateFromSliders() {
 
     PicColorDis.setBackColor(colour::ComposeColor(ParseComponent(red), ParseComponent(green), ParseComponent(blue)));
     Text1.setText(colour::RgbForm(red, green, blue));
-    const std::string hexRed = colour::HexByte(red);
-    const std::string hexGreen = colour::HexByte(green);
-    const std::string hexBlue = colour::HexByte(blue);
-    Text2.setText("#" + hexRed + hexGreen + hexBlue);
+    Text2.setText(colour::HtmlForm(red, green, blue));
     Text3.setText(colour::DecimalText(PicColorDis.backColor()));
     if (RelatedAutoDraw == -1) DrawRelatedColors(PicColorDis.backColor());
 }

@@ -29,6 +29,13 @@ void frmmain::Picture1_MouseDown() {
     Timer1.setEnabled(true);
 }
 
+void frmmain::WriteTextFormsIfDifferent(const colour::ComponentTexts& texts) {
+    const std::string rgb = colour::RgbForm(texts.red, texts.green, texts.blue);
+    if (Text1.text() != rgb) Text1.setText(rgb);
+    const std::string html = colour::HtmlForm(texts.red, texts.green, texts.blue);
+    if (Text2.text() != html) Text2.setText(html);
+}
+
 // A tick writes a control only where its content differs, so holding the
 // dropper still over one colour rewrites nothing.
 void frmmain::SampleScreenColor() {
@@ -43,34 +50,24 @@ void frmmain::SampleScreenColor() {
     // The release may run here, to completion, before the tick goes on.
     form_.processPendingEvents();
 
-    const std::string red = colour::DecimalText(colour::RedOf(PicColorDis.backColor()));
-    const std::string green = colour::DecimalText(colour::GreenOf(PicColorDis.backColor()));
-    const std::string blue = colour::DecimalText(colour::BlueOf(PicColorDis.backColor()));
-    SRed.setValue(ComponentValue(red));
-    SGreen.setValue(ComponentValue(green));
-    SBlue.setValue(ComponentValue(blue));
+    const colour::ComponentTexts sampledTexts = colour::ComponentTextsOf(PicColorDis.backColor());
+    SRed.setValue(ComponentValue(sampledTexts.red));
+    SGreen.setValue(ComponentValue(sampledTexts.green));
+    SBlue.setValue(ComponentValue(sampledTexts.blue));
 
-    const std::string rgb = colour::RgbForm(red, green, blue);
-    if (Text1.text() != rgb) Text1.setText(rgb);
-    const std::string html = colour::HtmlForm(red, green, blue);
-    if (Text2.text() != html) Text2.setText(html);
+    WriteTextFormsIfDifferent(sampledTexts);
     if (colour::DecimalText(PicColorDis.backColor()) != Text3.text())
         Text3.setText(colour::DecimalText(PicColorDis.backColor()));
 }
 
 void frmmain::Picture1_MouseUp() {
     if (ScreenUnreadable()) return;
-    const std::string red = colour::DecimalText(colour::RedOf(PicColorDis.backColor()));
-    const std::string green = colour::DecimalText(colour::GreenOf(PicColorDis.backColor()));
-    const std::string blue = colour::DecimalText(colour::BlueOf(PicColorDis.backColor()));
+    const colour::ComponentTexts swatchTexts = colour::ComponentTextsOf(PicColorDis.backColor());
     Timer1.setEnabled(false);
     Picture1.setMousePointer(platform::MousePointer::Default);
     Picture1.setPicture(picture2.picture());
 
-    const std::string rgb = colour::RgbForm(red, green, blue);
-    if (Text1.text() != rgb) Text1.setText(rgb);
-    const std::string html = colour::HtmlForm(red, green, blue);
-    if (Text2.text() != html) Text2.setText(html);
+    WriteTextFormsIfDifferent(swatchTexts);
     // Compared as numbers: 00255 stands for 255. Text that is no number counts as different.
     const auto typed = colour::NumberOfText(Text3.text());
     if (!typed || *typed != static_cast<double>(PicColorDis.backColor()))
