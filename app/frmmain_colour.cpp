@@ -1,6 +1,5 @@
 #include "app/frmmain.h"
 
-#include <charconv>
 #include <string>
 
 #include "colour/presets.h"
@@ -8,21 +7,14 @@
 
 namespace zelquor::app {
 
-namespace {
-int ParseComponent(const std::string& text) {
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-}  // namespace
-
 // Writes every display unconditionally, even where the text stays the same.
 void frmmain::UpdateFromSliders() {
     const std::string red = colour::DecimalText(SRed.value());
     const std::string green = colour::DecimalText(SGreen.value());
     const std::string blue = colour::DecimalText(SBlue.value());
 
-    PicColorDis.setBackColor(colour::ComposeColor(ParseComponent(red), ParseComponent(green), ParseComponent(blue)));
+    PicColorDis.setBackColor(colour::ComposeColor(colour::ComponentOfText(red), colour::ComponentOfText(green),
+                                                colour::ComponentOfText(blue)));
     Text1.setText(colour::RgbForm(red, green, blue));
     Text2.setText(colour::HtmlForm(red, green, blue));
     Text3.setText(colour::DecimalText(PicColorDis.backColor()));

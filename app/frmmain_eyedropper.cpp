@@ -7,10 +7,6 @@
 
 namespace zelquor::app {
 
-namespace {
-std::int16_t ComponentValue(const std::string& text) { return static_cast<std::int16_t>(std::stoi(text)); }
-}  // namespace
-
 // Where no screen can be read (a desktop without X11 access to other
 // windows), the dropper says so instead of taking wrong colours.
 bool frmmain::ScreenUnreadable() { return !form_.screen().canRead(); }
@@ -51,9 +47,9 @@ void frmmain::SampleScreenColor() {
     form_.processPendingEvents();
 
     const colour::ComponentTexts sampledTexts = colour::ComponentTextsOf(PicColorDis.backColor());
-    SRed.setValue(ComponentValue(sampledTexts.red));
-    SGreen.setValue(ComponentValue(sampledTexts.green));
-    SBlue.setValue(ComponentValue(sampledTexts.blue));
+    SRed.setValue(static_cast<std::int16_t>(colour::ComponentOfText(sampledTexts.red)));
+    SGreen.setValue(static_cast<std::int16_t>(colour::ComponentOfText(sampledTexts.green)));
+    SBlue.setValue(static_cast<std::int16_t>(colour::ComponentOfText(sampledTexts.blue)));
 
     WriteTextFormsIfDifferent(sampledTexts);
     if (colour::DecimalText(PicColorDis.backColor()) != Text3.text())

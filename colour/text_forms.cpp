@@ -7,11 +7,15 @@ namespace zelquor::colour {
 
 std::string DecimalText(long long value) { return std::to_string(value); }
 
-std::string HexByte(const std::string& componentText) {
-    long long number = 0;
+int ComponentOfText(const std::string& componentText) {
+    int number = 0;
     std::from_chars(componentText.data(), componentText.data() + componentText.size(), number);
-    char digits[24];
-    std::snprintf(digits, sizeof digits, "%llX", static_cast<unsigned long long>(number));
+    return number;
+}
+
+std::string HexByte(const std::string& componentText) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%X", static_cast<unsigned>(ComponentOfText(componentText)));
     std::string hex = digits;
     while (hex.size() <= 1) hex.insert(hex.begin(), '0');
     return hex;

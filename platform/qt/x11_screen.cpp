@@ -98,6 +98,23 @@ X11Screen::X11Screen(xcb_connection_t* connection) : connection_(connection) {
 
 X11Screen::~X11Screen() = default;
 
+const X11Screen::PixelLayout& X11Screen::layoutOf(std::uint32_t visualId, std::uint8_t depth) {
+    if (layout_ && layout_->visual == visualId && layout_->depth == depth) return *layout_;
+    PixelLayout layout{visualId, depth};
+    const xcb_setup_t* setup = xcb_get_setup(connection_);
+    const xcb_visualtype_t* visual = visualOf(xcb_setup_roots_iterator(setup).data, visualId);
+    const int bytes = bitsPerPixel(setup, depth) / 8;
+    if (visual && visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR && (bytes == 2 || bytes == 4)) {
+        layout.bytes = bytes;
+        layout.redMask = visual->red_mask;
+        layout.greenMask = visual->green_mask;
+        layout.blueMask = visual->blue_mask;
+        layout.bigEndian = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
+    }
+    layout_ = layout;
+    return *layout_;
+}
+
 std::optional<ScreenPoint> X11Screen::cursorPosition() {
     if (!connection_) return std::nullopt;
     if (tracker_) {
@@ -120,22 +137,16 @@ std::optional<std::uint32_t> X11Screen::pixel(ScreenPoint point) {
                       static_cast<std::int16_t>(point.y), 1, 1, ~0u),
         nullptr)};
     if (!r.reply) return std::nullopt;
-    const xcb_visualtype_t* visual = visualOf(screen, r.reply->visual ? r.reply->visual : screen->root_visual);
-    const xcb_setup_t* setup = xcb_get_setup(connection_);
-    const int bytes = bitsPerPixel(setup, r.reply->depth) / 8;
-    if (!visual || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR || (bytes != 2 && bytes != 4) ||
-        xcb_get_image_data_length(r.reply) < bytes)
-        return std::nullopt;
+    const PixelLayout& layout = layoutOf(r.reply->visual ? r.reply->visual : screen->root_visual, r.reply->depth);
+    if (layout.bytes == 0 || xcb_get_image_data_length(r.reply) < layout.bytes) return std::nullopt;
 
     const std::uint8_t* data = xcb_get_image_data(r.reply);
-    const bool bigEndian = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
     std::uint32_t value = 0;
-    for (int i = 0; i < bytes; ++i) {
-        const int byte = bigEndian ? i : bytes - 1 - i;
+    for (int i = 0; i < layout.bytes; ++i) {
+        const int byte = layout.bigEndian ? i : layout.bytes - 1 - i;
         value = (value << 8) | data[byte];
     }
-    return channel(value, visual->red_mask) | channel(value, visual->green_mask) << 8 |
-           channel(value, visual->blue_mask) << 16;
+    return channel(value, layout.redMask) | channel(value, layout.greenMask) << 8 | channel(value, layout.blueMask) << 16;
 }
 
 }  // namespace zelquor::platform::qt

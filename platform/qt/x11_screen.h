@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/toolkit.h"
 
@@ -29,6 +31,17 @@ public:
 
 private:
     class PointerTracker;
+    // How the root window's pixels are laid out, looked up once.
+    struct PixelLayout {
+        std::uint32_t visual = 0;
+        std::uint8_t depth = 0;
+        int bytes = 0;  // 0: a layout this reader does not take
+        std::uint32_t redMask = 0, greenMask = 0, blueMask = 0;
+        bool bigEndian = false;
+    };
+    const PixelLayout& layoutOf(std::uint32_t visual, std::uint8_t depth);
+
+    std::optional<PixelLayout> layout_;
 
     xcb_connection_t* connection_ = nullptr;
     std::unique_ptr<PointerTracker> tracker_;
