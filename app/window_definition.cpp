@@ -1,5 +1,6 @@
 #include "app/window_definition.h"
 
+#include <array>
 #include <string>
 
 #include "app/pictures.h"
@@ -104,6 +105,28 @@ std::int32_t presetColour(std::string_view button) {
     return 0;
 }
 
+// A preset shows no text: a screen reader knows it by the colour on its face.
+std::string_view presetAccessibleName(std::string_view button) {
+    static const auto names = [] {
+        std::array<std::string, colour::kPresetColours.size()> n;
+        for (std::size_t i = 0; i < n.size(); ++i) {
+            const colour::ColorLong v = colour::kPresetColours[i].value;
+            n[i] = "Preset red " + std::to_string(colour::RedOf(v)) + ", green " +
+                   std::to_string(colour::GreenOf(v)) + ", blue " + std::to_string(colour::BlueOf(v));
+        }
+        return n;
+    }();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (colour::kPresetColours[i].button == button) return names[i];
+    return {};
+}
+
+ControlDefinition named(ControlDefinition c, std::string_view name, std::string_view description = {}) {
+    c.accessibleName = name;
+    c.accessibleDescription = description;
+    return c;
+}
+
 FormDefinition build() {
     FormDefinition f;
     f.name = "frmmain";
@@ -119,31 +142,37 @@ FormDefinition build() {
     auto& c = f.controls;
     c.push_back(label("Label10", 120, 0, 1095, 255, "Custom:", 41));
     c.push_back(label("Label9", 2280, 0, 3735, 255, "Color Selected", 40));
-    c.push_back(pictureBox("Picture1", 120, 240, 495, 495, 39, ScaleUnit::Twips));
-    c.push_back(pictureBox("PicColorDis", 2280, 240, 3735, 735, 36, ScaleUnit::Twips));
-    c.push_back(pictureBox("RelatedColors", 120, 1320, 2010, 255, 38, ScaleUnit::Pixels));
-    c.push_back(pictureBox("HoldColors", 120, 1560, 2010, 255, 37, ScaleUnit::Pixels));
+    c.push_back(named(pictureBox("Picture1", 120, 240, 495, 495, 39, ScaleUnit::Twips), "Eyedropper",
+                      "Hold a mouse button down here and move the pointer over the screen to take the color under "
+                      "it"));
+    c.push_back(named(pictureBox("PicColorDis", 2280, 240, 3735, 735, 36, ScaleUnit::Twips), "Color Selected",
+                      "The color chosen now"));
+    c.push_back(named(pictureBox("RelatedColors", 120, 1320, 2010, 255, 38, ScaleUnit::Pixels), "Related colors",
+                      "Shades of the selected color; click one to choose it"));
+    c.push_back(named(pictureBox("HoldColors", 120, 1560, 2010, 255, 37, ScaleUnit::Pixels), "Recent colors",
+                      "The colors taken most recently, newest first; click one to choose it again"));
     for (const PresetPlace& p : kPresetPlaces) {
         ControlDefinition b = control(ControlKind::CommandButton, p.name, 2280 + 480 * (p.column - 1),
                                       p.row == 1 ? 1440 : 1920, 375, 375, p.tabIndex);
         b.caption = p.name == "Command1" ? "" : " ";
         b.backColor = presetColour(p.name);
         b.graphicalFace = true;
+        b.accessibleName = presetAccessibleName(p.name);
         c.push_back(b);
     }
     c.push_back(arialLabel("Label8", 180, 1920, "Red:", 35, TextAlign::Centre));
-    c.push_back(colourBar("SRed", 1920, 32));
+    c.push_back(named(colourBar("SRed", 1920, 32), "Red"));
     c.push_back(arialLabel("Label7", 120, 2160, "Green:", 34, TextAlign::Centre, 495));
-    c.push_back(colourBar("SGreen", 2160, 31));
+    c.push_back(named(colourBar("SGreen", 2160, 31), "Green"));
     c.push_back(arialLabel("Label6", 180, 2400, "Blue:", 33, TextAlign::Centre));
-    c.push_back(colourBar("SBlue", 2400, 30));
+    c.push_back(named(colourBar("SBlue", 2400, 30), "Blue"));
     ControlDefinition apply = control(ControlKind::CommandButton, "cmdChange", 2280, 2400, 3735, 255, 0);
     apply.caption = "Change The Color";
-    c.push_back(apply);
+    c.push_back(named(apply, "Change The Color", "Store the number in Color Code as the chat rooms' font color"));
     c.push_back(label("lblText", 0, 2760, 975, 255, "Color Code :", 2));
-    c.push_back(textBox("Text3", 960, 2760, 5055, 285, 1));
+    c.push_back(named(textBox("Text3", 960, 2760, 5055, 285, 1), "Color Code"));
     c.push_back(label("Label1", 0, 3120, 975, 615, "The Color U had Before This", 20));
-    c.push_back(textBox("txtbefore", 960, 3120, 5055, 285, 19));
+    c.push_back(named(textBox("txtbefore", 960, 3120, 5055, 285, 19), "The Color U had Before This"));
 
     ControlDefinition frame = control(ControlKind::Frame, "Frame1", 120, 3840, 5895, 2775, 21);
     frame.caption = "&About";
@@ -159,17 +188,17 @@ FormDefinition build() {
     site.caption = "https://zelquor.example.org/";
     site.backColor = sys::kMenu;
     site.flatBorder = true;
-    c.push_back(site);
+    c.push_back(named(site, "Site"));
 
     // Below the client area: they exist and work, but never come into view.
     c.push_back(arialLabel("Label5", 120, 8520, "RGB:", 28, TextAlign::Centre));
-    c.push_back(textBox("Text1", 600, 8520, 1515, 255, 29, true));
-    c.push_back(textBox("Text2", 600, 8790, 1515, 255, 25, true));
+    c.push_back(named(textBox("Text1", 600, 8520, 1515, 255, 29, true), "RGB"));
+    c.push_back(named(textBox("Text2", 600, 8790, 1515, 255, 25, true), "HTML"));
     c.push_back(arialLabel("Label4", 120, 8820, "HTML:", 27, TextAlign::Left));
     ControlDefinition dropper = control(ControlKind::Image, "picture2", 4320, 8880, 480, 480, -1);
     dropper.picture = DropperCursor();
     c.push_back(dropper);
-    c.push_back(textBox("txtlong", 600, 9090, 1515, 255, 24, true));
+    c.push_back(named(textBox("txtlong", 600, 9090, 1515, 255, 24, true), "Long"));
     c.push_back(arialLabel("Label3", 120, 9120, "Long:", 26, TextAlign::Centre));
 
     ControlDefinition timer = control(ControlKind::Timer, "Timer1", 0, 0, 0, 0, -1);

@@ -21,6 +21,9 @@ struct ControlDefinition {
     ControlKind kind = ControlKind::Label;
     int left = 0, top = 0, width = 0, height = 0;
     std::string_view caption;            // caption of labels, frames, buttons; text of text boxes
+    // What a screen reader announces for the control; no text on screen changes.
+    std::string_view accessibleName;
+    std::string_view accessibleDescription;
     int tabIndex = -1;                   // -1: never takes the focus
     std::string_view container;          // empty: the window itself
     std::optional<std::int32_t> backColor;  // ColorLong; system colours have the top bit set
