@@ -12,7 +12,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "too
 
 import screen  # noqa: E402
 import windows  # noqa: E402
-from xsession import XSession, wait_for  # noqa: E402
+from xsession import XSession, report_open_sessions, wait_for  # noqa: E402
 
 PROGRAM = None
 TITLE = " " * 31 + "-=[ Zelquor ]=-"
@@ -64,7 +64,8 @@ class Zelquor:
         self.session = session
         self.scale = scale
         self.process = session.spawn([PROGRAM], env=env)
-        self.window = windows.find_window(session, TITLE_REGEX, pid=self.process.pid)
+        self.window = windows.find_window(session, TITLE_REGEX, process=self.process)
+        session.mark("program's window shown")
 
     def origin(self):
         x, y, _, _ = windows.geometry(self.session, self.window)
@@ -120,7 +121,25 @@ def main():
     if len(sys.argv) < 2:
         sys.exit(f"usage: {sys.argv[0]} <zelquor binary> [unittest arguments]")
     PROGRAM = os.path.abspath(sys.argv.pop(1))
-    unittest.main(module="__main__", verbosity=2)
+    unittest.main(module="__main__", verbosity=2, testRunner=unittest.TextTestRunner(resultclass=_Result))
+
+
+class _Result(unittest.TextTestResult):
+    """Has every X session still open (one a test class shares) explain a
+    failure; a session a test opened with `with` reports as it closes."""
+
+    def addError(self, test, err):
+        super().addError(test, err)
+        report_open_sessions()
+
+    def addFailure(self, test, err):
+        super().addFailure(test, err)
+        report_open_sessions()
+
+    def addSubTest(self, test, subtest, err):
+        super().addSubTest(test, subtest, err)
+        if err is not None:
+            report_open_sessions()
 
 
 __all__ = ["XSession", "Zelquor", "wait_for", "windows", "screen", "main"]

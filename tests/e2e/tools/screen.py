@@ -46,9 +46,12 @@ class Image:
 
 def grab(session):
     import subprocess
-    data = subprocess.run(["xwd", "-root", "-silent"], env=session.env, capture_output=True,
-                          check=True, timeout=20).stdout
-    return Image(data)
+    result = subprocess.run(["xwd", "-root", "-silent"], env=session.env, capture_output=True,
+                            timeout=20)
+    if result.returncode != 0:
+        raise AssertionError(f"xwd -root failed ({result.returncode}): "
+                             f"{result.stderr.decode(errors='replace').strip()}")
+    return Image(result.stdout)
 
 
 def save_png(session, path):

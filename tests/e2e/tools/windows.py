@@ -5,9 +5,15 @@ import re
 from xsession import wait_for
 
 
-def find_window(session, name_regex, pid=None, deadline=20.0):
-    """The id of a mapped window whose name matches (and that belongs to pid)."""
+def find_window(session, name_regex, pid=None, deadline=20.0, process=None):
+    """The id of a mapped window whose name matches (and that belongs to pid,
+    or to process: then the wait fails at once if that process ends)."""
+    if process is not None:
+        pid = process.pid
+
     def probe():
+        if process is not None:
+            session.check_running(process)
         args = ["search", "--onlyvisible", "--name", name_regex]
         if pid is not None:
             args[1:1] = ["--all", "--pid", str(pid)]

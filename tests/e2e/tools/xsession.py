@@ -2,7 +2,10 @@
 a throw-away HOME and XDG_CONFIG_HOME, and a teardown that always runs.
 
 Every wait is a short poll against a deadline, so a loaded machine only
-makes a test slower, never wrong.
+makes a test slower, never wrong. When a test fails while a session is open,
+the session prints what explains it: how each of its processes ended and what
+it wrote, the X server's and the window manager's logs, and the windows that
+existed (see report()).
 """
 
 import ctypes
@@ -11,8 +14,10 @@ import select
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
+import unittest
 
 DEADLINE = 20.0
 POLL = 0.02
@@ -33,6 +38,10 @@ class Timeout(AssertionError):
     pass
 
 
+class ProcessEnded(AssertionError):
+    """A process the wait depends on is gone: waiting longer cannot help."""
+
+
 def wait_for(what, probe, deadline=DEADLINE, interval=POLL):
     """Calls probe until it returns something truthy; fails after the deadline
     with the last value seen, so the failure says what the screen looked like."""
@@ -51,30 +60,43 @@ class XSession:
     """Context manager: Xvfb on a free display, openbox on it, and a clean
     environment for the programs started with spawn()."""
 
+    # Sessions open in this test process, so that a failing test can have
+    # each of them explain itself before it is torn down.
+    open_sessions = []
+
     def __init__(self, width=1280, height=1024, window_manager=True):
         self.size = (width, height)
         self.window_manager = window_manager
         self.processes = []
         self.home = None
+        self.logs = None
         self.env = None
         self.display = None
+        self.xvfb = None
+        self.openbox = None
+        self.started = time.monotonic()
+        self._ended = []  # (argv, pid, status, output) of processes already stopped
+        self.timings = []
 
     # -- lifecycle ---------------------------------------------------------
 
     def __enter__(self):
+        XSession.open_sessions.append(self)
         try:
             self._start()
         except BaseException:
-            self.close()
+            self.close(report=True)
             raise
         return self
 
-    def __exit__(self, *exc):
-        self.close()
+    def __exit__(self, exc_type, *exc):
+        self.close(report=exc_type is not None and not issubclass(exc_type, unittest.SkipTest))
         return False
 
     def _start(self):
         self.home = tempfile.mkdtemp(prefix="zelquor-e2e-")
+        self.logs = os.path.join(self.home, "logs")
+        os.makedirs(self.logs)
         config = os.path.join(self.home, ".config")
         os.makedirs(config)
         env = {k: v for k, v in os.environ.items()
@@ -99,38 +121,71 @@ class XSession:
         try:
             xvfb = self._launch(["Xvfb", "-displayfd", str(write_end), "-noreset", "-nolisten", "tcp",
                                  "-screen", "0", f"{width}x{height}x24"],
-                                pass_fds=(write_end,))
+                                log="xvfb", pass_fds=(write_end,))
+            self.xvfb = xvfb
             os.close(write_end)
             write_end = None
             number = b""
             end = time.monotonic() + DEADLINE
             while not number.endswith(b"\n"):
                 remaining = end - time.monotonic()
-                if remaining <= 0 or xvfb.poll() is not None:
-                    raise Timeout("Xvfb did not report its display")
+                if xvfb.poll() is not None:
+                    raise ProcessEnded(f"Xvfb ended with status {xvfb.returncode} before reporting its display")
+                if remaining <= 0:
+                    raise Timeout(f"Xvfb did not report its display within {DEADLINE:.0f} s")
                 ready, _, _ = select.select([read_end], [], [], remaining)
                 if ready:
                     chunk = os.read(read_end, 16)
                     if not chunk:
                         raise Timeout("Xvfb closed its display pipe")
                     number += chunk
-            return ":" + number.decode().strip()
+            display = ":" + number.decode().strip()
         finally:
             os.close(read_end)
             if write_end is not None:
                 os.close(write_end)
+        # The server reports its display once it listens; make sure it answers
+        # a client on it before anything else starts.
+        probe_env = dict(self.env, DISPLAY=display)
+        wait_for(f"the X server on {display} to answer",
+                 lambda: self._alive(xvfb, "Xvfb")
+                 and subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=probe_env,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                    timeout=DEADLINE).returncode == 0)
+        self.mark("X server answering")
+        return display
 
     def _start_openbox(self):
-        self._launch(["openbox", "--sm-disable"])
+        self.openbox = self._launch(["openbox", "--sm-disable"], log="openbox")
         # The window manager is up once it has claimed the root window.
         wait_for("openbox to manage the screen",
-                 lambda: "window id #" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
-                                                   check=False))
+                 lambda: self._alive(self.openbox, "openbox")
+                 and "window id #" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False))
+        self.mark("window manager running")
 
-    def _launch(self, argv, **kwargs):
-        process = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                   preexec_fn=_die_with_parent, **kwargs)
+    def mark(self, event):
+        """Notes when something the session waited for happened; the times
+        go into the report and into one line on stderr at teardown."""
+        self.timings.append((event, time.monotonic() - self.started))
+
+    def _alive(self, process, name):
+        if process.poll() is not None:
+            raise ProcessEnded(f"{name} ended with status {process.returncode}")
+        return True
+
+    def check_running(self, process, what=None):
+        """Fails at once, with the process's exit status, when it has ended;
+        for use inside a wait_for probe."""
+        return self._alive(process, what or os.path.basename(str(process.args[0])))
+
+    def _launch(self, argv, log=None, **kwargs):
+        log = log or os.path.basename(argv[0])
+        # The session's own servers write to log files that report() shows.
+        with open(os.path.join(self.logs, f"{log}.log"), "wb") as output:
+            process = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL,
+                                       stdout=output, stderr=subprocess.STDOUT,
+                                       preexec_fn=_die_with_parent, **kwargs)
+        process.log_name = log
         self.processes.append(process)
         return process
 
@@ -145,28 +200,79 @@ class XSession:
         return process
 
     def stop(self, process):
-        if process.poll() is None:
+        status = process.poll()
+        if not hasattr(process, "ended_by_itself"):
+            process.ended_by_itself = status is not None
+        if status is None:
             process.terminate()
             try:
                 process.wait(timeout=5)
             except subprocess.TimeoutExpired:
                 process.kill()
                 process.wait()
+        output = _drain(process)
         for stream in (process.stdout, process.stderr):
             if stream:
                 stream.close()
+        if not hasattr(process, "log_name"):
+            how = (f"had ended with status {status}" if status is not None
+                   else f"was running; stopped ({process.returncode})")
+            self._ended.append((process.args, process.pid, how, output))
 
-    def close(self):
+    def close(self, report=False):
+        windows = self._window_list() if report else ""
         # Programs first, the X server last.
         for process in reversed(self.processes):
             try:
                 self.stop(process)
             except OSError:
                 pass
+        if report:
+            print(self.report(windows), file=sys.stderr, flush=True)
+        elif self.display:
+            print(f"X session {self.display}: {self._timeline()}", file=sys.stderr, flush=True)
         self.processes.clear()
+        if self in XSession.open_sessions:
+            XSession.open_sessions.remove(self)
         if self.home:
             shutil.rmtree(self.home, ignore_errors=True)
             self.home = None
+
+    # -- explaining a failure ------------------------------------------------
+
+    def _window_list(self):
+        if not self.display or not self.xvfb or self.xvfb.poll() is not None:
+            return "(no X server)"
+        try:
+            return self.run(["xwininfo", "-root", "-tree"], check=False)
+        except (OSError, subprocess.SubprocessError) as error:
+            return f"(xwininfo failed: {error})"
+
+    def _timeline(self):
+        events = [f"{event} at {at:.2f} s" for event, at in self.timings]
+        events.append(f"now {time.monotonic() - self.started:.2f} s")
+        return ", ".join(events)
+
+    def report(self, windows=None):
+        """What the session saw: its display, how each process ended and
+        what it wrote, the servers' logs and the window tree."""
+        lines = [f"==== X session {self.display or '(no display)'}: {self._timeline()} ===="]
+        for process in self.processes:
+            if hasattr(process, "log_name"):
+                if process.poll() is None:
+                    state = "running"
+                elif getattr(process, "ended_by_itself", True):
+                    state = f"had ended with status {process.returncode}"
+                else:
+                    state = "running until teardown"
+                lines.append(f"---- {process.log_name} (pid {process.pid}, {state}) ----")
+                lines.append(_read_tail(os.path.join(self.logs, f"{process.log_name}.log")))
+        for argv, pid, how, output in self._ended:
+            lines.append(f"---- {' '.join(map(str, argv))} (pid {pid}) {how} ----")
+            lines.append(output or "(no output)")
+        lines.append("---- windows ----")
+        lines.append(windows if windows is not None else self._window_list())
+        return "\n".join(lines)
 
     # -- talking to the display ---------------------------------------------
 
@@ -183,3 +289,45 @@ class XSession:
     @property
     def config_home(self):
         return self.env["XDG_CONFIG_HOME"]
+
+
+def report_open_sessions(stream=sys.stderr):
+    """Prints report() of every session still open (one kept for a whole test
+    class); called when a test fails."""
+    for session in list(XSession.open_sessions):
+        if session.display:
+            print(session.report(), file=stream, flush=True)
+
+
+_TAIL = 8000
+
+
+def _read_tail(path):
+    try:
+        with open(path, "rb") as log:
+            log.seek(0, os.SEEK_END)
+            log.seek(max(0, log.tell() - _TAIL))
+            text = log.read().decode(errors="replace")
+    except OSError as error:
+        return f"({error})"
+    return text.rstrip() or "(empty)"
+
+
+def _drain(process, limit=1.0):
+    """What a stopped process left in its output pipes (without waiting on a
+    child of it that still holds them open)."""
+    chunks = []
+    streams = [s for s in (process.stdout, process.stderr) if s and not s.closed]
+    end = time.monotonic() + limit
+    while streams and time.monotonic() < end:
+        ready, _, _ = select.select(streams, [], [], max(0.0, end - time.monotonic()))
+        if not ready:
+            break
+        for stream in ready:
+            data = os.read(stream.fileno(), 65536)
+            if data:
+                chunks.append(data)
+            else:
+                streams.remove(stream)
+    text = b"".join(chunks).decode(errors="replace").rstrip()
+    return text[-_TAIL:]
