@@ -208,7 +208,7 @@ apt_cache=
 echo "Checking commit ${commit:0:12} in a fresh Debian 12 root ($root); the log is $log"
 set +e
 unshare --mount --pid --fork --propagation private -- \
-  "$repo/scripts/check-fresh-debian.sh" --inside "$root" "$test_command" "$run_command" "$apt_cache" \
+  bash "$repo/scripts/check-fresh-debian.sh" --inside "$root" "$test_command" "$run_command" "$apt_cache" \
   2>&1 | tee "$log"
 set -e
 cp "$root/root/zelquor/build/Testing/Temporary/LastTest.log" "$work/logs/ctest-$stamp.log" 2>/dev/null || true
