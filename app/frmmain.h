@@ -56,9 +56,18 @@ private:
     void Picture1_MouseDown();
     void Picture1_MouseUp();
     void SampleScreenColor();
-    bool ScreenUnreadable();
+    // The release: the dropper back in its box, the colour recorded and the related strip drawn.
+    void PutDropperBack();
+    // A sampled colour onto the swatch, the bars and the text forms, each written only when it differs.
+    void SetSwatchIfDifferent(colour::ColorLong sampled);
+    void ShowSwatchOnBarsAndTexts();
     // Text1 and Text2 from the component texts, each written only when it differs.
     void WriteTextFormsIfDifferent(const colour::ComponentTexts& texts);
+    void ShowScreenUnreadable();
+    // Where the screen cannot be read live, the desktop's own picker takes one pixel.
+    void PickOnceThroughTheDesktop();
+    void PickAnswered(const platform::PickAnswer& answer);
+    bool PickPending = false;
 
     platform::Form& form_;
     RegistryFactory makeRegistry_;

@@ -102,15 +102,36 @@ struct ScreenPoint {
     int x = 0, y = 0;
 };
 
+// What the desktop's own colour picker answered to a one-shot pick.
+struct PickAnswer {
+    enum class Outcome { Picked, Cancelled, Unavailable };
+    Outcome outcome = Outcome::Unavailable;
+    std::uint32_t colour = 0;  // 0x00BBGGRR, when picked
+
+    static PickAnswer picked(std::uint32_t colour) { return {Outcome::Picked, colour}; }
+    static PickAnswer cancelled() { return {Outcome::Cancelled, 0}; }
+    static PickAnswer unavailable() { return {Outcome::Unavailable, 0}; }
+};
+
 // The whole screen, in screen pixels.
 class Screen {
 public:
     virtual ~Screen() = default;
-    // False when the session has no screen this program may read (the dropper then says so).
+    // False when the session's screen cannot be read live, pixel by pixel, under
+    // a moving pointer (the dropper then picks once, or says it cannot).
     virtual bool canRead() const = 0;
     virtual std::optional<ScreenPoint> cursorPosition() = 0;
     // The colour of one pixel as 0x00BBGGRR; nothing when the point cannot be read.
     virtual std::optional<std::uint32_t> pixel(ScreenPoint point) = 0;
+
+    // Whether the desktop offers a picker of its own that lets the user take
+    // one pixel of any window.
+    virtual bool canPickOnce() const { return false; }
+    // Starts such a pick. `answer` runs exactly once, on the user-interface
+    // thread, normally later from the event loop; a screen that offers no
+    // picker answers Unavailable at once. A pick asked for while another is
+    // pending is ignored, and its answer never runs.
+    virtual void pickOnce(std::function<void(const PickAnswer&)> answer) { answer(PickAnswer::unavailable()); }
 };
 
 enum class MessageIcon { Information = 64, Stop = 16 };

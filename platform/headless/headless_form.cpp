@@ -103,6 +103,23 @@ std::optional<std::uint32_t> ScriptedScreen::pixel(ScreenPoint point) {
     return fill_;
 }
 
+void ScriptedScreen::pickOnce(std::function<void(const PickAnswer&)> answer) {
+    ++pickRequests_;
+    if (!pickable_)
+        answer(PickAnswer::unavailable());
+    else if (!pendingPick_)
+        pendingPick_ = std::move(answer);
+}
+
+bool ScriptedScreen::answerPick(const PickAnswer& answer) {
+    if (!pendingPick_) return false;
+    // Taken out first: the answer may start the next pick.
+    auto pending = std::move(pendingPick_);
+    pendingPick_ = nullptr;
+    pending(answer);
+    return true;
+}
+
 HeadlessForm::HeadlessForm(const FormDefinition& definition) : definition_(definition) {
     for (const auto& def : definition.controls) {
         const std::string name(def.name);

@@ -163,7 +163,19 @@ public:
     // Runs inside each pixel read, before it answers (to script what happens meanwhile).
     std::function<void()> onRead;
 
+    // The desktop's one-shot picker: offered when set, and answered when the test says so.
+    bool canPickOnce() const override { return pickable_; }
+    void pickOnce(std::function<void(const PickAnswer&)> answer) override;
+    void setPickable(bool pickable) { pickable_ = pickable; }
+    int pickRequests() const { return pickRequests_; }
+    bool pickPending() const { return static_cast<bool>(pendingPick_); }
+    // Answers the pick that is waiting; false when none is.
+    bool answerPick(const PickAnswer& answer);
+
 private:
+    bool pickable_ = false;
+    int pickRequests_ = 0;
+    std::function<void(const PickAnswer&)> pendingPick_;
     bool readable_ = true;
     std::optional<ScreenPoint> pointer_ = ScreenPoint{0, 0};
     std::map<std::pair<int, int>, std::uint32_t> pixels_;

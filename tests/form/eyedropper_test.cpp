@@ -146,6 +146,7 @@ TEST_F(EyedropperTest, WithoutAReadableScreenTheDropperSaysSoAndDoesNotStart) {
     box("Picture1").mouseUp();
     ASSERT_EQ(form->messages().size(), 1u);
     EXPECT_EQ(form->messages()[0].icon, zelquor::platform::MessageIcon::Information);
+    EXPECT_EQ(screen().pickRequests(), 0) << "no picker of the desktop's is asked for";
     EXPECT_FALSE(timer().enabled());
     EXPECT_EQ(window->HeldColorList[0], 0);
     EXPECT_EQ(window->RelatedAutoDraw, -1);
