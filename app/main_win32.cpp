@@ -1,0 +1,24 @@
+// The program's entry on Windows: the window built from its definition as
+// native controls, the load handler, then the message loop until the window
+// is closed.
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include "app/frmmain.h"
+#include "app/window_definition.h"
+#include "platform/win32/win32_dpi.h"
+#include "platform/win32/win32_form.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    using namespace zelquor;
+    platform::win32::enablePerMonitorDpiAwareness();
+    auto form = platform::win32::createForm(app::frmmainDefinition());
+    app::frmmain window(*form);
+    window.Form_Load();
+    form->show();
+    return form->run();
+}

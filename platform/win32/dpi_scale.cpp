@@ -1,0 +1,21 @@
+#include "platform/win32/dpi_scale.h"
+
+#include <cstdlib>
+
+namespace zelquor::platform::win32 {
+
+namespace {
+int roundedQuotient(long long numerator, long long denominator) {
+    const long long half = denominator / 2;
+    return static_cast<int>(numerator >= 0 ? (numerator + half) / denominator : -((-numerator + half) / denominator));
+}
+}  // namespace
+
+int DpiScale::pixels(int twips) const { return roundedQuotient(static_cast<long long>(twips) * dpi_, 1440); }
+
+int DpiScale::scaled(int pixelsAt96) const {
+    const int result = roundedQuotient(static_cast<long long>(pixelsAt96) * dpi_, 96);
+    return pixelsAt96 > 0 && result < 1 ? 1 : result;
+}
+
+}  // namespace zelquor::platform::win32

@@ -1,0 +1,42 @@
+#include "platform/win32/win32_text_box.h"
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include "platform/system_colours.h"
+#include "platform/win32/wide_text.h"
+
+namespace zelquor::platform::win32 {
+
+Win32TextBox::Win32TextBox(const ControlDefinition& def, WindowHandle parent)
+    : edit_(createChildWindow(L"EDIT", def.caption, ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP,
+                              def.flatBorder ? 0 : WS_EX_CLIENTEDGE, parent)),
+      background_(def.backColor.value_or(system_colour::kWindow)),
+      foreground_(paintedColour(def.foreColor.value_or(system_colour::kWindowText))) {
+    attachControl(edit_, this);
+    SendMessageW(edit_, EM_SETLIMITTEXT, 0, 0);  // 0: as much as the control can hold
+}
+
+std::string Win32TextBox::text() const {
+    const int length = GetWindowTextLengthW(edit_);
+    std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
+    const int copied = GetWindowTextW(edit_, wide.data(), length + 1);
+    wide.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+    return toUtf8(wide);
+}
+
+void Win32TextBox::setText(const std::string& text) { SetWindowTextW(edit_, toWide(text).c_str()); }
+
+bool Win32TextBox::onParentMessage(unsigned message, MessageWord wParam, MessageLong, MessageLong& result) {
+    if (message != WM_CTLCOLOREDIT) return false;
+    const auto dc = reinterpret_cast<HDC>(wParam);
+    SetBkColor(dc, background_.colour());
+    SetTextColor(dc, foreground_);
+    result = reinterpret_cast<MessageLong>(background_.handle());
+    return true;
+}
+
+}  // namespace zelquor::platform::win32
