@@ -3,29 +3,30 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
-#include "store/file_backing.h"
-#include "store/tree_registry.h"
-#include "store/user_registry.h"
 #include "store_test_support.h"
+#include "store_under_test.h"
+#ifndef _WIN32
+#include "store/user_registry.h"
+#endif
 
 namespace zelquor::store {
 namespace {
 
 using testing::Call;
 using testing::RecordingRegistry;
-using testing::TempDir;
 using Bytes = std::vector<std::uint8_t>;
 
 const std::string kChat(kChatKeyPath);
 const std::string kFontColor(kFontColorValueName);
 
+// The chat client's value in a real store: our file store, or the registry under Wine.
 class ChatFontColourTest : public ::testing::Test {
 protected:
     ChatFontColourTest()
-        : file_(dir_.Path() / "zelquor" / "registry.reg"),
-          store_(std::make_shared<TreeRegistry>(std::make_unique<FileBacking>(file_))),
-          registry_(store_) {}
+        : storeUnderTest_(testing::MakeStoreUnderTest()), store_(storeUnderTest_->Open()), registry_(store_) {}
 
     void Plant(const std::string& key, const std::string& name, std::uint32_t type, const Bytes& data) {
         RegHandle h;
@@ -36,11 +37,29 @@ protected:
         store_->CloseKey(h);
     }
 
-    std::string FileText() { return testing::ReadFile(file_); }
+    // What "FontColor" holds: its type and bytes, or nothing.
+    std::optional<std::pair<std::uint32_t, Bytes>> StoredFontColor() {
+        RegHandle h;
+        if (store_->OpenKey(kHkeyCurrentUser, kChat, kKeyRead, h) != kErrorSuccess) return std::nullopt;
+        std::uint32_t type = 0, size = 0;
+        std::optional<std::pair<std::uint32_t, Bytes>> stored;
+        if (store_->QueryValue(h, kFontColor, type, nullptr, size) == kErrorSuccess) {
+            Bytes data(size);
+            store_->QueryValue(h, kFontColor, type, data.data(), size);
+            stored.emplace(type, data);
+        }
+        store_->CloseKey(h);
+        return stored;
+    }
 
-    TempDir dir_;
-    std::filesystem::path file_;
-    std::shared_ptr<TreeRegistry> store_;
+    // The store file's text; "" when the store is not a file.
+    std::string FileText() {
+        const std::filesystem::path* file = storeUnderTest_->File();
+        return file ? testing::ReadFile(*file) : std::string();
+    }
+
+    std::unique_ptr<testing::StoreUnderTest> storeUnderTest_;
+    std::shared_ptr<RegistryApi> store_;
     clsRegistry registry_;
 };
 
@@ -66,17 +85,19 @@ TEST_F(ChatFontColourTest, StartupReadShowsWhatIsStored) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(file_);
+        storeUnderTest_->Clear();
         if (!c.key.empty()) Plant(c.key, c.name, c.type, c.data);
         EXPECT_EQ(StartupReadText(registry_), c.shown);
     }
 }
 
 TEST_F(ChatFontColourTest, StartupReadNeverStopsTheProgram) {
-    testing::WriteFile(file_, "this is not a registry file\n");
-    EXPECT_EQ(StartupReadText(registry_), "");
+    if (const std::filesystem::path* file = storeUnderTest_->File()) {
+        testing::WriteFile(*file, "this is not a registry file\n");
+        EXPECT_EQ(StartupReadText(registry_), "");
+    }
 
-    std::filesystem::remove(file_);
+    storeUnderTest_->Clear();
     Plant(kChat, kFontColor, kRegExpandSz, {'%', 'X', '%', 0});
     RecordingRegistry failingExpand(*store_);
     failingExpand.FailWith(Call::Expand, 0);
@@ -91,10 +112,13 @@ TEST_F(ChatFontColourTest, ApplyStoresTheNumberAndReportsSuccess) {
     EXPECT_EQ(message.text, "Success! Text Color Has Now Been Changed! Reload All Lobbys/Chats For New Settings To Take Place");
     EXPECT_EQ(message.title, "Font Color Changed");
     EXPECT_EQ(message.style, 64);
-    EXPECT_NE(FileText().find("[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Gaming Zone\\Chat]\n"
-                              "\"FontColor\"=dword:000000ff\n"),
-              std::string::npos)
-        << FileText();
+    EXPECT_EQ(StoredFontColor(), std::make_pair(kRegDword, Bytes{0xFF, 0, 0, 0}));
+    if (storeUnderTest_->File()) {
+        EXPECT_NE(FileText().find("[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Gaming Zone\\Chat]\n"
+                                  "\"FontColor\"=dword:000000ff\n"),
+                  std::string::npos)
+            << FileText();
+    }
     EXPECT_EQ(StartupReadText(registry_), "255");
 
     EXPECT_FALSE(ApplyChatFontColour(registry_, "-1").isError);
@@ -104,6 +128,7 @@ TEST_F(ChatFontColourTest, ApplyStoresTheNumberAndReportsSuccess) {
 TEST_F(ChatFontColourTest, ApplyOfTextThatIsNotANumberStoresNothing) {
     ASSERT_FALSE(ApplyChatFontColour(registry_, "42").isError);
     const std::string before = FileText();
+    ASSERT_EQ(StoredFontColor(), std::make_pair(kRegDword, Bytes{42, 0, 0, 0}));
     struct Case {
         std::string text3;
         std::string shown;
@@ -121,10 +146,13 @@ TEST_F(ChatFontColourTest, ApplyOfTextThatIsNotANumberStoresNothing) {
         EXPECT_EQ(message.style, 16);
     }
     EXPECT_EQ(FileText(), before);
+    EXPECT_EQ(StoredFontColor(), std::make_pair(kRegDword, Bytes{42, 0, 0, 0}));
 }
 
 TEST_F(ChatFontColourTest, ApplyThatCannotStoreSaysSo) {
-    testing::WriteFile(file_, "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Elsewhere]\n");
+    const std::filesystem::path* file = storeUnderTest_->File();
+    if (!file) GTEST_SKIP() << "a file the store cannot keep is our file store's own failure";
+    testing::WriteFile(*file, "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Elsewhere]\n");
     const std::string before = FileText();
     const ApplyMessage message = ApplyChatFontColour(registry_, "255");
     EXPECT_TRUE(message.isError);
@@ -134,12 +162,14 @@ TEST_F(ChatFontColourTest, ApplyThatCannotStoreSaysSo) {
     EXPECT_EQ(FileText(), before);
 }
 
+#ifndef _WIN32
 TEST(UserStorePathTest, FollowsXdgConfigHomeWhenItIsAbsolute) {
     EXPECT_EQ(UserStorePath("/cfg", "/home/u"), "/cfg/zelquor/registry.reg");
     EXPECT_EQ(UserStorePath(nullptr, "/home/u"), "/home/u/.config/zelquor/registry.reg");
     EXPECT_EQ(UserStorePath("", "/home/u"), "/home/u/.config/zelquor/registry.reg");
     EXPECT_EQ(UserStorePath("relative/cfg", "/home/u"), "/home/u/.config/zelquor/registry.reg");
 }
+#endif
 
 }  // namespace
 }  // namespace zelquor::store

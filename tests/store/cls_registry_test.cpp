@@ -6,17 +6,15 @@
 #include <memory>
 #include <optional>
 
-#include "store/file_backing.h"
 #include "store/numbered_error.h"
-#include "store/tree_registry.h"
 #include "store_test_support.h"
+#include "store_under_test.h"
 
 namespace zelquor::store {
 namespace {
 
 using testing::Call;
 using testing::RecordingRegistry;
-using testing::TempDir;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::int32_t kHkcu = static_cast<std::int32_t>(kHkeyCurrentUser);
@@ -33,21 +31,17 @@ struct RawValue {
     }
 };
 
-std::optional<std::string> FakeEnvironment(std::string_view name) {
-    static const std::map<std::string, std::string, std::less<>> variables = {{"ZQ_HOME", "/home/zq"}};
-    auto it = variables.find(name);
-    if (it == variables.end()) return std::nullopt;
-    return it->second;
-}
-
-// clsRegistry over a real store file, seen through a recorder that checks every handle is
-// closed exactly once; a second, raw view of the same file checks what was stored.
+// clsRegistry over a real store (our file store, or the registry under Wine), seen through a
+// recorder that checks every handle is closed exactly once; a second, raw view of the same store
+// checks what was stored.
 class ClsRegistryTest : public ::testing::Test {
 protected:
     ClsRegistryTest()
-        : file_(dir_.Path() / "zelquor" / "registry.reg"),
-          store_(std::make_unique<FileBacking>(file_), FakeEnvironment),
-          raw_(std::make_unique<FileBacking>(file_), FakeEnvironment),
+        : storeUnderTest_(testing::MakeStoreUnderTest({{"ZQ_HOME", "/home/zq"}})),
+          storeView_(storeUnderTest_->Open()),
+          rawView_(storeUnderTest_->Open()),
+          store_(*storeView_),
+          raw_(*rawView_),
           recorder_(std::make_shared<RecordingRegistry>(store_)),
           registry_(recorder_) {}
 
@@ -91,10 +85,11 @@ protected:
         return registry_.GetRegistryValue(kHkcu, kKey, name, fallback);
     }
 
-    TempDir dir_;
-    std::filesystem::path file_;
-    TreeRegistry store_;
-    TreeRegistry raw_;
+    std::unique_ptr<testing::StoreUnderTest> storeUnderTest_;
+    std::unique_ptr<RegistryApi> storeView_;
+    std::unique_ptr<RegistryApi> rawView_;
+    RegistryApi& store_;
+    RegistryApi& raw_;
     std::shared_ptr<RecordingRegistry> recorder_;
     clsRegistry registry_;
 };
@@ -265,7 +260,9 @@ TEST_F(ClsRegistryTest, NamesDifferingOnlyInCaseAreTheSameAndKeepTheirFirstCase)
     ASSERT_TRUE(registry_.SetRegistryValue(kHkcu, "Software\\MixedCase", "FontColor", Variant::Long(1), valueType));
     ASSERT_TRUE(registry_.SetRegistryValue(kHkcu, "SOFTWARE\\mixedcase", "FONTCOLOR", Variant::Long(2), valueType));
     EXPECT_EQ(registry_.GetRegistryValue(kHkcu, "software\\MIXEDCASE", "fontcolor"), Variant::Long(2));
-    const std::string file = testing::ReadFile(file_);
+    const std::filesystem::path* storeFile = storeUnderTest_->File();
+    if (!storeFile) return;  // the registry keeps the first case too, where only it can look
+    const std::string file = testing::ReadFile(*storeFile);
     EXPECT_NE(file.find("[HKEY_CURRENT_USER\\Software\\MixedCase]\n\"FontColor\"=dword:00000002\n"), std::string::npos) << file;
     EXPECT_EQ(file.find("FONTCOLOR"), std::string::npos);
 }
@@ -306,7 +303,9 @@ TEST_F(ClsRegistryTest, RootsOtherThanTheCurrentUserAreNotServed) {
     EXPECT_FALSE(registry_.SetRegistryValue(kHklm, kKey, "V", Variant::Long(1), valueType));
     EXPECT_EQ(registry_.GetRegistryValue(kHklm, kKey, "V"), Variant());
     EXPECT_FALSE(registry_.DeleteRegistryValueOrKey(kHklm, kKey, "V"));
-    EXPECT_FALSE(std::filesystem::exists(file_));
+    if (const std::filesystem::path* storeFile = storeUnderTest_->File()) {
+        EXPECT_FALSE(std::filesystem::exists(*storeFile));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,99 @@
+// The store tables' store on Windows: the registry itself.
+
+#include "store_under_test.h"
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+#include "store/win32_registry.h"
+
+namespace zelquor::store::testing {
+
+namespace {
+
+std::wstring Wide(const std::string& text) {
+    std::wstring wide(text.size(), L'\0');
+    const int count = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                                            static_cast<int>(wide.size()));
+    wide.resize(static_cast<std::size_t>(count > 0 ? count : 0));
+    return wide;
+}
+
+const wchar_t kSoftware[] = L"Software";
+const wchar_t kChatClientKey[] = L"Software\\Microsoft\\Internet Gaming Zone";
+
+std::set<std::wstring> SubkeysOfSoftware() {
+    std::set<std::wstring> names;
+    HKEY software;
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, kSoftware, 0, KEY_READ, &software) != ERROR_SUCCESS) return names;
+    std::vector<wchar_t> name(256);
+    for (DWORD index = 0;; ++index) {
+        DWORD length = static_cast<DWORD>(name.size());
+        if (::RegEnumKeyExW(software, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
+            break;
+        }
+        names.emplace(name.data(), length);
+    }
+    ::RegCloseKey(software);
+    return names;
+}
+
+void DeleteTree(const std::wstring& path) {
+    const LSTATUS status = ::RegDeleteTreeW(HKEY_CURRENT_USER, path.c_str());
+    if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
+        throw std::runtime_error("cannot delete a test key from the registry");
+    }
+    ::RegDeleteKeyW(HKEY_CURRENT_USER, path.c_str());
+}
+
+class RegistryUnderTest : public StoreUnderTest {
+public:
+    explicit RegistryUnderTest(const std::map<std::string, std::string>& variables)
+        : keptKeys_(SubkeysOfSoftware()) {
+        for (const auto& [name, value] : variables) {
+            ::SetEnvironmentVariableW(Wide(name).c_str(), Wide(value).c_str());
+            variables_.push_back(Wide(name));
+        }
+        Clear();
+    }
+
+    ~RegistryUnderTest() override {
+        try {
+            Clear();
+        } catch (...) {
+        }
+        for (const std::wstring& name : variables_) ::SetEnvironmentVariableW(name.c_str(), nullptr);
+    }
+
+    std::unique_ptr<RegistryApi> Open() override { return OpenWindowsRegistry(); }
+
+    // Every key below Software that was not there when the store was made, and the chat
+    // client's key, which the prefix never holds of itself.
+    void Clear() override {
+        for (const std::wstring& name : SubkeysOfSoftware()) {
+            if (!keptKeys_.count(name)) DeleteTree(std::wstring(kSoftware) + L"\\" + name);
+        }
+        DeleteTree(kChatClientKey);
+    }
+
+    const std::filesystem::path* File() const override { return nullptr; }
+
+private:
+    std::set<std::wstring> keptKeys_;
+    std::vector<std::wstring> variables_;
+};
+
+}  // namespace
+
+std::unique_ptr<StoreUnderTest> MakeStoreUnderTest(const std::map<std::string, std::string>& variables) {
+    return std::make_unique<RegistryUnderTest>(variables);
+}
+
+}  // namespace zelquor::store::testing
