@@ -4,13 +4,13 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps-run deps-test configure clean
+.PHONY: run test build deps-run deps-test configure warnings-as-errors clean
 
 run: deps-run configure
 	cmake --build $(BUILD_DIR) --target zelquor -j $(JOBS)
 	./$(BUILD_DIR)/zelquor
 
-test: deps-test configure
+test: deps-test configure warnings-as-errors
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j 2
 
@@ -25,6 +25,11 @@ deps-test:
 
 configure:
 	@test -f $(BUILD_DIR)/build.ninja || cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+# The tests build with warnings as errors, also in a build directory that was
+# configured before without them.
+warnings-as-errors: configure
+	@grep -q '^ZELQUOR_WERROR:BOOL=ON$$' $(BUILD_DIR)/CMakeCache.txt || cmake -B $(BUILD_DIR) -DZELQUOR_WERROR=ON
 
 clean:
 	rm -rf $(BUILD_DIR)

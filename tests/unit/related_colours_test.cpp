@@ -73,7 +73,9 @@ TEST(RelatedColorBands, MatchTheWorkedExamplesBandByBand) {
         auto band = [&](int k) { return RgbOf(bands[static_cast<std::size_t>(k - 1)].colour); };
         SCOPED_TRACE(testing::Message() << "base " << c.r << "," << c.g << "," << c.b);
         EXPECT_EQ(band(1), c.band1);
-        if (c.bandN) EXPECT_EQ(band(c.n), *c.bandN);
+        if (c.bandN) {
+            EXPECT_EQ(band(c.n), *c.bandN);
+        }
         if (c.bandN1) {
             EXPECT_EQ(band(c.n + 1), *c.bandN1);
         } else {
