@@ -20,9 +20,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # One executable that needs only Windows' own DLLs: the C++ runtime, libgcc and winpthread are
 # linked in.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-
-# Test executables run under Wine when CTest or gtest discovery starts them.
-find_program(ZELQUOR_WINE NAMES wine64 wine)
-if(ZELQUOR_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${ZELQUOR_WINE})
-endif()

@@ -1,0 +1,234 @@
+#include "store/win32_registry.h"
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// windows.h maps this name to its ANSI call; here it names our interface's operation.
+#undef ExpandEnvironmentStrings
+
+#include <cstring>
+#include <limits>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace zelquor::store {
+
+namespace {
+
+bool IsStringType(std::uint32_t type) { return type == kRegSz || type == kRegExpandSz || type == kRegMultiSz; }
+
+// UTF-8 to UTF-16, NULs inside the text included; false for text that is not valid UTF-8.
+bool ToWide(std::string_view utf8, std::wstring& wide) {
+    wide.clear();
+    if (utf8.empty()) return true;
+    if (utf8.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
+    const int length = static_cast<int>(utf8.size());
+    const int count = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, nullptr, 0);
+    if (count <= 0) return false;
+    wide.resize(static_cast<std::size_t>(count));
+    return ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, wide.data(), count) == count;
+}
+
+// A key or value name; the registry's wide calls end a name at its first NUL, so one holding a
+// NUL would silently name another.
+bool ToWideName(std::string_view utf8, std::wstring& wide) {
+    return utf8.find('\0') == std::string_view::npos && ToWide(utf8, wide);
+}
+
+// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string ToUtf8(const wchar_t* wide, std::size_t count) {
+    if (count == 0) return {};
+    const int length = static_cast<int>(count);
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide, length, nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return {};
+    std::string utf8(static_cast<std::size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide, length, utf8.data(), size, nullptr, nullptr);
+    return utf8;
+}
+
+RegResult AsResult(LSTATUS status) { return static_cast<RegResult>(status); }
+
+class WindowsRegistry : public RegistryApi {
+public:
+    ~WindowsRegistry() override {
+        for (const auto& [handle, key] : opened_) ::RegCloseKey(key);
+    }
+
+    RegResult CreateKey(RegHandle parent, std::string_view subKey, std::uint32_t access, RegHandle& result,
+                        std::uint32_t* disposition) override {
+        HKEY parentKey;
+        if (RegResult r = Resolve(parent, parentKey); r != kErrorSuccess) return r;
+        std::wstring name;
+        if (!ToWideName(subKey, name)) return kErrorInvalidParameter;
+        HKEY key = nullptr;
+        DWORD created = 0;
+        const LSTATUS status = ::RegCreateKeyExW(parentKey, name.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                                 access, nullptr, &key, &created);
+        if (status != ERROR_SUCCESS) return AsResult(status);
+        if (disposition) *disposition = created;
+        result = Remember(key);
+        return kErrorSuccess;
+    }
+
+    RegResult OpenKey(RegHandle parent, std::string_view subKey, std::uint32_t access, RegHandle& result) override {
+        HKEY parentKey;
+        if (RegResult r = Resolve(parent, parentKey); r != kErrorSuccess) return r;
+        std::wstring name;
+        if (!ToWideName(subKey, name)) return kErrorInvalidParameter;
+        HKEY key = nullptr;
+        const LSTATUS status = ::RegOpenKeyExW(parentKey, name.c_str(), 0, access, &key);
+        if (status != ERROR_SUCCESS) return AsResult(status);
+        result = Remember(key);
+        return kErrorSuccess;
+    }
+
+    RegResult QueryValue(RegHandle handle, std::string_view valueName, std::uint32_t& type, std::uint8_t* data,
+                         std::uint32_t& size) override {
+        HKEY key;
+        if (RegResult r = Lookup(handle, key); r != kErrorSuccess) return r;
+        std::wstring name;
+        if (!ToWideName(valueName, name)) return kErrorInvalidParameter;
+
+        // The whole value first: string data change size on their way to UTF-8, so the caller's
+        // buffer size says nothing about what the registry needs.
+        DWORD storedType = 0;
+        std::vector<BYTE> stored;
+        DWORD storedSize = 0;
+        LSTATUS status = ::RegQueryValueExW(key, name.c_str(), nullptr, &storedType, nullptr, &storedSize);
+        for (int attempt = 0; status == ERROR_SUCCESS || status == ERROR_MORE_DATA; ++attempt) {
+            if (attempt == 8) return kErrorMoreData;  // the value keeps growing under us
+            stored.resize(storedSize);
+            status = ::RegQueryValueExW(key, name.c_str(), nullptr, &storedType, stored.data(), &storedSize);
+            if (status == ERROR_SUCCESS) break;
+        }
+        if (status != ERROR_SUCCESS) return AsResult(status);
+        stored.resize(storedSize);
+
+        std::string text;
+        const BYTE* answer = stored.data();
+        std::size_t answerSize = stored.size();
+        if (IsStringType(storedType)) {
+            // An odd last byte is not a character; it is left out, as the registry's own
+            // conversion does.
+            std::wstring wide(stored.size() / sizeof(wchar_t), L'\0');
+            if (!wide.empty()) std::memcpy(wide.data(), stored.data(), wide.size() * sizeof(wchar_t));
+            text = ToUtf8(wide.data(), wide.size());
+            answer = reinterpret_cast<const BYTE*>(text.data());
+            answerSize = text.size();
+        }
+        if (answerSize > std::numeric_limits<std::uint32_t>::max()) return kErrorMoreData;
+
+        type = storedType;
+        const auto needed = static_cast<std::uint32_t>(answerSize);
+        if (!data) {
+            size = needed;
+            return kErrorSuccess;
+        }
+        if (size < needed) {
+            size = needed;
+            return kErrorMoreData;
+        }
+        if (needed > 0) std::memcpy(data, answer, needed);
+        size = needed;
+        return kErrorSuccess;
+    }
+
+    RegResult SetValue(RegHandle handle, std::string_view valueName, std::uint32_t type, const std::uint8_t* data,
+                       std::uint32_t size) override {
+        HKEY key;
+        if (RegResult r = Lookup(handle, key); r != kErrorSuccess) return r;
+        std::wstring name;
+        if (!ToWideName(valueName, name)) return kErrorInvalidParameter;
+        if (!data && size > 0) return kErrorInvalidParameter;
+
+        if (!IsStringType(type)) {
+            return AsResult(::RegSetValueExW(key, name.c_str(), 0, type, data, size));
+        }
+        // A terminating zero that the size left out but that directly follows the data counts,
+        // as the registry's own calls count it.
+        if (size > 0 && size < std::numeric_limits<std::uint32_t>::max() && data[size - 1] != 0 && data[size] == 0) {
+            ++size;
+        }
+        std::wstring wide;
+        if (!ToWide(std::string_view(reinterpret_cast<const char*>(data), size), wide)) return kErrorInvalidParameter;
+        const std::size_t bytes = wide.size() * sizeof(wchar_t);
+        if (bytes > std::numeric_limits<DWORD>::max()) return kErrorInvalidParameter;
+        // The wide call, too, counts a zero that directly follows the data; what follows here is
+        // never one, so exactly the converted text is stored.
+        wide.push_back(L'\x1');
+        return AsResult(::RegSetValueExW(key, name.c_str(), 0, type, reinterpret_cast<const BYTE*>(wide.data()),
+                                         static_cast<DWORD>(bytes)));
+    }
+
+    RegResult DeleteValue(RegHandle handle, std::string_view valueName) override {
+        HKEY key;
+        if (RegResult r = Lookup(handle, key); r != kErrorSuccess) return r;
+        std::wstring name;
+        if (!ToWideName(valueName, name)) return kErrorInvalidParameter;
+        return AsResult(::RegDeleteValueW(key, name.c_str()));
+    }
+
+    RegResult CloseKey(RegHandle handle) override {
+        auto it = opened_.find(handle);
+        if (it == opened_.end()) return kErrorInvalidHandle;
+        const LSTATUS status = ::RegCloseKey(it->second);
+        opened_.erase(it);
+        return AsResult(status);
+    }
+
+    std::uint32_t ExpandEnvironmentStrings(std::string_view source, char* destination,
+                                           std::uint32_t destinationSize) override {
+        std::wstring wide;
+        if (!ToWide(source, wide)) return 0;
+        // The call reads its source up to the first NUL, as the registry's readers do.
+        const DWORD needed = ::ExpandEnvironmentStringsW(wide.c_str(), nullptr, 0);
+        if (needed == 0) return 0;
+        std::wstring expanded(needed, L'\0');
+        const DWORD written = ::ExpandEnvironmentStringsW(wide.c_str(), expanded.data(), needed);
+        if (written == 0 || written > needed) return 0;
+        const std::string text = ToUtf8(expanded.data(), written - 1);
+        if (text.size() >= std::numeric_limits<std::uint32_t>::max()) return 0;
+        const auto answer = static_cast<std::uint32_t>(text.size() + 1);
+        if (destination && destinationSize >= answer) {
+            std::memcpy(destination, text.c_str(), answer);
+        }
+        return answer;
+    }
+
+private:
+    RegResult Resolve(RegHandle parent, HKEY& key) const {
+        if (parent == kHkeyCurrentUser) {
+            key = HKEY_CURRENT_USER;
+            return kErrorSuccess;
+        }
+        return Lookup(parent, key);
+    }
+
+    RegResult Lookup(RegHandle handle, HKEY& key) const {
+        auto it = opened_.find(handle);
+        if (it == opened_.end()) return kErrorInvalidHandle;
+        key = it->second;
+        return kErrorSuccess;
+    }
+
+    RegHandle Remember(HKEY key) {
+        // Our handles are 32-bit numbers, the registry's are pointers: hand out our own.
+        while (opened_.count(nextHandle_) || nextHandle_ == kHkeyCurrentUser) nextHandle_ += 4;
+        const RegHandle handle = nextHandle_;
+        nextHandle_ += 4;
+        opened_.emplace(handle, key);
+        return handle;
+    }
+
+    std::unordered_map<RegHandle, HKEY> opened_;
+    RegHandle nextHandle_ = 0x100;
+};
+
+}  // namespace
+
+std::unique_ptr<RegistryApi> OpenWindowsRegistry() { return std::make_unique<WindowsRegistry>(); }
+
+}  // namespace zelquor::store
