@@ -13,6 +13,8 @@ test_packages=(
   xvfb xauth openbox xdotool x11-utils x11-apps x11-xserver-utils xclip python3
   libx11-dev libxdamage-dev libxfixes-dev
   clang libclang-rt-14-dev
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-daemon dbus-bin
+  dpkg-dev file lintian
 )
 
 packages=("${run_packages[@]}")
