@@ -90,6 +90,8 @@ QWidget* QtForm::create(const ControlDefinition& def, QWidget* parent) {
         return nullptr;
     }
     w->setObjectName(toQString(def.name));
+    if (!def.accessibleName.empty()) w->setAccessibleName(toQString(def.accessibleName));
+    if (!def.accessibleDescription.empty()) w->setAccessibleDescription(toQString(def.accessibleDescription));
     w->setGeometry(scale_.rect(def));
     if (def.arialFont) w->setFont(font(8.25));
     return w;
