@@ -9,6 +9,9 @@
 
 #include "platform/qt/qt_form.h"
 #endif
+#ifdef ZELQUOR_CONTRACT_WIN32
+#include "platform/win32/win32_form.h"
+#endif
 
 using namespace zelquor::platform;
 
@@ -43,6 +46,16 @@ std::vector<Backend> builtBackends() {
                 }
             return image;
         }});
+#endif
+#ifdef ZELQUOR_CONTRACT_WIN32
+    backends.push_back(Backend{
+        "win32",
+        [](const FormDefinition& def) -> std::unique_ptr<Form> { return win32::createForm(def); },
+        [](Form& form, std::string_view name) {
+            const auto shown = dynamic_cast<win32::Win32Form&>(form).win32PictureBox(name).shownInside();
+            return InnerImage{shown.width, shown.height, shown.pixels};
+        },
+        [](std::int32_t systemColour) { return win32::paintedColour(systemColour); }});
 #endif
     return backends;
 }

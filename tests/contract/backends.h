@@ -24,6 +24,9 @@ struct Backend {
     std::function<std::unique_ptr<zelquor::platform::Form>(const zelquor::platform::FormDefinition&)> createForm;
     // Read after the box has been painted again from scratch.
     std::function<InnerImage(zelquor::platform::Form&, std::string_view box)> innerImage;
+    // What a system colour paints as: the desktop's own scheme where the
+    // backend asks the desktop (Windows), else the fixed scheme.
+    std::function<std::uint32_t(std::int32_t systemColour)> systemColour = nullptr;
 };
 
 inline void PrintTo(const Backend& backend, std::ostream* os) { *os << backend.name; }

@@ -16,7 +16,6 @@ using namespace zelquor::platform;
 namespace {
 
 constexpr auto kButtonFace = system_colour::kButtonFace;
-constexpr std::uint32_t kButtonFacePainted = 0xF0F0F0;
 
 Picture dropper() { return Picture{"DropperCursor", zelquor::assets::dropperCursorFile()}; }
 
@@ -60,6 +59,9 @@ class ContractTest : public testing::TestWithParam<Backend> {
 protected:
     void SetUp() override { form = GetParam().createForm(contractWindow()); }
     InnerImage shown(std::string_view box) { return GetParam().innerImage(*form, box); }
+    static std::uint32_t painted(std::int32_t systemColour) {
+        return GetParam().systemColour ? GetParam().systemColour(systemColour) : resolveColour(systemColour);
+    }
 
     std::unique_ptr<Form> form;
 };
@@ -107,8 +109,8 @@ TEST_P(ContractTest, BackColorKeepsSystemColoursAsTheyAreAndPaintsThemResolved) 
         std::int32_t colour;
         std::uint32_t painted;
     };
-    for (const Case c : {Case{kButtonFace, kButtonFacePainted}, Case{system_colour::kWindow, 0xFFFFFF},
-                         Case{system_colour::kWindowText, 0x000000}, Case{0x00FF6600, 0xFF6600},
+    for (const Case c : {Case{kButtonFace, painted(kButtonFace)}, Case{system_colour::kWindow, painted(system_colour::kWindow)},
+                         Case{system_colour::kWindowText, painted(system_colour::kWindowText)}, Case{0x00FF6600, 0xFF6600},
                          Case{0x00000000, 0x000000}, Case{0x00FFFFFF, 0xFFFFFF}}) {
         SCOPED_TRACE(testing::Message() << std::hex << c.colour);
         PictureBox& box = form->pictureBox("Swatch");
@@ -166,7 +168,7 @@ TEST_P(ContractTest, DrawingStaysInTheBoxThroughRepaints) {
     const InnerImage again = shown("Strip");
     EXPECT_EQ(first.pixels, again.pixels);
     EXPECT_EQ(first.at(15, 3), 0x0000FFu);
-    EXPECT_EQ(first.at(9, 3), kButtonFacePainted);
+    EXPECT_EQ(first.at(9, 3), painted(kButtonFace));
 }
 
 // Which pixels a filled rectangle covers: each corner rounded to the nearest
@@ -208,7 +210,7 @@ TEST_P(ContractTest, FilledRectanglesCoverTheSamePixelsEverywhere) {
             for (int x = 0; x < image.width; ++x) {
                 const bool inside = c.covered && x >= (*c.covered)[0] && y >= (*c.covered)[1] &&
                                     x <= (*c.covered)[2] && y <= (*c.covered)[3];
-                if (image.at(x, y) != (inside ? kRed : kButtonFacePainted) && ++wrong <= 3)
+                if (image.at(x, y) != (inside ? kRed : painted(kButtonFace)) && ++wrong <= 3)
                     ADD_FAILURE() << "pixel " << x << ", " << y << " is " << std::hex << image.at(x, y);
             }
         EXPECT_EQ(wrong, 0);
@@ -256,9 +258,9 @@ TEST_P(ContractTest, SystemColoursPaintResolvedWhenDrawn) {
     strip.fillRect(20, 0, 30, 13, system_colour::kWindowText);
     strip.fillRect(40, 0, 50, 13, static_cast<ColourValue>(0x80000002u));  // active caption
     const InnerImage image = shown("Strip");
-    EXPECT_EQ(image.at(5, 5), 0xFFFFFFu);
-    EXPECT_EQ(image.at(25, 5), 0x000000u);
-    EXPECT_EQ(image.at(45, 5), 0xD1B499u);
+    EXPECT_EQ(image.at(5, 5), painted(system_colour::kWindow));
+    EXPECT_EQ(image.at(25, 5), painted(system_colour::kWindowText));
+    EXPECT_EQ(image.at(45, 5), painted(static_cast<ColourValue>(0x80000002u)));
 }
 
 TEST_P(ContractTest, TimerStartsAsDefinedAndKeepsItsEnabledFlag) {
