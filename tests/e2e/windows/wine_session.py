@@ -1,0 +1,101 @@
+"""The Windows program under Wine on a private X session: the session's own
+Xvfb and openbox, a scratch Wine prefix made on that display (Wine's desktop
+process keeps the display it started with), the registry of that prefix read
+and written with Wine's own reg.exe, and the program's window and controls.
+
+Usage of every test file: python3 <file> <path of zelquor.exe> [unittest args]
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+sys.path.insert(0, os.path.join(HERE, "..", "tools"))
+
+import zelquor_e2e  # noqa: E402
+from zelquor_e2e import Zelquor, windows  # noqa: E402
+from xsession import XSession, wait_for  # noqa: E402
+
+PROGRAM = None
+CHAT_KEY = r"HKCU\Software\Microsoft\Internet Gaming Zone\Chat"
+
+
+class WineSession(XSession):
+    """An X session with a Wine prefix whose processes all run on its display."""
+
+    def _start(self):
+        super()._start()
+        self.prefix = tempfile.mkdtemp(prefix="zelquor-wine-")
+        self.env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=")  # no offer to fetch Mono or Gecko
+        self.env.pop("WINELOADERNOEXEC", None)
+        # Wine's lasting processes (wineserver, services, the desktop) get no
+        # handle on our pipes.
+        subprocess.run(["wineboot", "--init"], env=self.env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True, timeout=180)
+
+    def close(self, report=False):
+        if getattr(self, "prefix", None):
+            subprocess.run(["wineserver", "-k"], env=self.env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, check=False, timeout=60)
+            subprocess.run(["wineserver", "-w"], env=self.env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, check=False, timeout=60)
+        super().close(report)
+        if getattr(self, "prefix", None):
+            shutil.rmtree(self.prefix, ignore_errors=True)
+            self.prefix = None
+
+    def reg(self, *args):
+        """Runs Wine's reg.exe in the prefix; answers its output without CRs."""
+        result = subprocess.run(["wine", "reg", *args], env=self.env, stdin=subprocess.DEVNULL,
+                                capture_output=True, timeout=60)
+        return result.returncode, result.stdout.decode(errors="replace").replace("\r", "")
+
+    def store_font_colour(self, dword):
+        code, out = self.reg("add", CHAT_KEY, "/v", "FontColor", "/t", "REG_DWORD", "/d", str(dword), "/f")
+        if code != 0:
+            raise AssertionError(f"reg add failed: {out}")
+
+    def delete_chat_key(self):
+        self.reg("delete", CHAT_KEY, "/f")
+
+    def stored_font_colour(self):
+        """The FontColor line of `reg query`, e.g. 'FontColor REG_DWORD 0xff', or None."""
+        code, out = self.reg("query", CHAT_KEY, "/v", "FontColor")
+        if code != 0:
+            return None
+        for line in out.splitlines():
+            fields = line.split()
+            if fields and fields[0] == "FontColor":
+                return " ".join(fields)
+        return None
+
+
+class ZelquorOnWine(Zelquor):
+    """zelquor.exe started with wine; its window found as on Linux."""
+
+    def __init__(self, session):
+        self.session = session
+        self.scale = 1
+        # The program's output goes to a file: the pipes of the session would
+        # otherwise be held by whatever Wine starts beside it.
+        log = os.path.join(session.prefix, "zelquor.log")
+        self.process = session.spawn(["sh", "-c", 'exec wine "$0" >"$1" 2>&1', PROGRAM, log])
+        self.window = windows.find_window(session, zelquor_e2e.TITLE_REGEX, process=self.process, deadline=60)
+        session.mark("program's window shown")
+
+
+def main():
+    global PROGRAM
+    if len(sys.argv) < 2:
+        sys.exit(f"usage: {sys.argv[0]} <zelquor.exe> [unittest arguments]")
+    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    unittest.main(module="__main__", verbosity=2)
+
+
+__all__ = ["WineSession", "ZelquorOnWine", "wait_for", "windows", "main"]
