@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QIcon>
 #include <QMessageBox>
@@ -12,6 +13,7 @@
 #include "platform/qt/qt_colours.h"
 #include "platform/qt/qt_label.h"
 #include "platform/qt/qt_pictures.h"
+#include "platform/qt/screen_choice.h"
 
 namespace zelquor::platform::qt {
 
@@ -23,6 +25,12 @@ QString toQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// How the desktop's picker is told which window asks: the X11 window's id in hex.
+QString parentWindowHandle(QWidget& window) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return {};
+    return QStringLiteral("x11:%1").arg(static_cast<qulonglong>(window.winId()), 0, 16);
+}
+
 QFont font(double points) {
     QFont f(QStringLiteral("Arial"));
     f.setPointSizeF(points);  // QFont's constructor takes whole points only
@@ -31,7 +39,11 @@ QFont font(double points) {
 }  // namespace
 
 QtForm::QtForm(const FormDefinition& definition)
-    : definition_(definition), scale_(primaryScreenScale()), window_(std::make_unique<QWidget>(nullptr, kDialogFrame)) {
+    : definition_(definition),
+      scale_(primaryScreenScale()),
+      screen_(createScreen(chooseScreenAccess(environmentSession(QGuiApplication::platformName().toStdString())),
+                           [this] { return parentWindowHandle(*window_); })),
+      window_(std::make_unique<QWidget>(nullptr, kDialogFrame)) {
     window_->setObjectName(toQString(definition.name));
     window_->setWindowTitle(toQString(definition.title));
     window_->setPalette(systemPalette());

@@ -34,7 +34,7 @@ public:
 
     Picture picture() const override { return definition_.picture; }
     void setTopmost() override;
-    Screen& screen() override { return screen_; }
+    Screen& screen() override { return *screen_; }
     void processPendingEvents() override;
     void messageBox(const std::string& text, const std::string& title, MessageIcon icon) override;
     void show() override;
@@ -60,7 +60,8 @@ private:
 
     const FormDefinition& definition_;
     TwipsScale scale_;
-    X11Screen screen_;
+    // Chosen once, from the session: X11 reads, the desktop's picker, or none.
+    std::unique_ptr<Screen> screen_;
     std::map<std::string, std::unique_ptr<QtScrollBar>, std::less<>> scrollBars_;
     std::map<std::string, std::unique_ptr<QtTextBox>, std::less<>> textBoxes_;
     std::map<std::string, std::unique_ptr<QtPictureBox>, std::less<>> pictureBoxes_;

@@ -101,7 +101,7 @@ def main():
     parser.add_argument("log")
     parser.add_argument("--version", type=int, default=2)
     parser.add_argument("answers", nargs="*")
-    args = parser.parse_args()
+    args = parser.parse_intermixed_args()
 
     DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
