@@ -136,7 +136,7 @@ done
 repo=$(git -C "$(dirname "${BASH_SOURCE[0]}")" rev-parse --show-toplevel)
 work=${ZELQUOR_FRESH_DIR:-/var/tmp/zelquor-fresh}
 mirror=${DEBIAN_MIRROR:-$(grep -hoE '^(URIs:|deb) +https?://[^ ]+/debian/?( |$)' /etc/apt/sources.list /etc/apt/sources.list.d/* 2>/dev/null \
-  | awk '{print $2}' | head -n 1)}
+  | awk '{print $2}' | head -n 1 || true)}
 mirror=${mirror:-http://deb.debian.org/debian}
 mkdir -p "$work/logs" "$work/apt-archives/partial"
 
