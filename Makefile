@@ -4,7 +4,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps-run deps-test configure warnings-as-errors clean
+.PHONY: run test build package deps-run deps-test configure warnings-as-errors clean
 
 run: deps-run configure
 	cmake --build $(BUILD_DIR) --target zelquor -j $(JOBS)
@@ -16,6 +16,12 @@ test: deps-test configure warnings-as-errors
 
 build: deps-test configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# The Debian package, $(BUILD_DIR)/zelquor_<version>_<arch>.deb. Configuring takes the
+# test packages too, and dpkg-shlibdeps (dpkg-dev) finds the package's dependencies.
+package: deps-test configure
+	cmake --build $(BUILD_DIR) --target zelquor -j $(JOBS)
+	cd $(BUILD_DIR) && cpack -G DEB
 
 deps-run:
 	@scripts/install-deps.sh run
