@@ -40,12 +40,13 @@ void Win32ScrollBar::setValue(std::int16_t value) {
 
 bool Win32ScrollBar::onParentMessage(unsigned message, MessageWord wParam, MessageLong, MessageLong& result) {
     if (message != WM_HSCROLL) return false;
-    userAction(LOWORD(wParam));
+    userAction(LOWORD(wParam), static_cast<std::int16_t>(HIWORD(wParam)));
     result = 0;
     return true;
 }
 
-void Win32ScrollBar::userAction(int request) {
+// The thumb's place comes in the message's 16 bits, enough for a 16-bit Value.
+void Win32ScrollBar::userAction(int request, int position) {
     switch (request) {
     case SB_LINELEFT: if (moveTo(value_ - smallChange_)) raise(onChange); break;
     case SB_LINERIGHT: if (moveTo(value_ + smallChange_)) raise(onChange); break;
@@ -54,22 +55,17 @@ void Win32ScrollBar::userAction(int request) {
     case SB_LEFT: if (moveTo(min_)) raise(onChange); break;
     case SB_RIGHT: if (moveTo(max_)) raise(onChange); break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: {
-        // The 32-bit track position; the message itself carries only 16 bits.
-        SCROLLINFO info{sizeof info, SIF_TRACKPOS, 0, 0, 0, 0, 0};
-        GetScrollInfo(bar_, SB_CTL, &info);
-        if (request == SB_THUMBTRACK) {
-            if (!dragging_) {
-                dragging_ = true;
-                valueAtDragStart_ = value_;
-            }
-            if (moveTo(info.nTrackPos)) raise(onScroll);
-        } else {
-            const std::int16_t start = dragging_ ? valueAtDragStart_ : value_;
-            dragging_ = false;
-            moveTo(info.nTrackPos);
-            if (value_ != start) raise(onChange);
+        if (!dragging_) {
+            dragging_ = true;
+            valueAtDragStart_ = value_;
         }
+        if (moveTo(position)) raise(onScroll);
+        break;
+    case SB_THUMBPOSITION: {
+        const std::int16_t start = dragging_ ? valueAtDragStart_ : value_;
+        dragging_ = false;
+        moveTo(position);
+        if (value_ != start) raise(onChange);
         break;
     }
     default: break;  // SB_ENDSCROLL

@@ -25,7 +25,7 @@ public:
     bool onParentMessage(unsigned message, MessageWord wParam, MessageLong lParam, MessageLong& result) override;
 
 private:
-    void userAction(int request);
+    void userAction(int request, int position);
     // Moves the thumb; answers whether the value changed.
     bool moveTo(int value);
     int clamped(int value) const;

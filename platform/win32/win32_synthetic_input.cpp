@@ -1,0 +1,87 @@
+#include "platform/win32/win32_synthetic_input.h"
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include "platform/win32/wide_text.h"
+
+namespace zelquor::platform::win32::synthetic {
+
+namespace {
+void holdShift(bool down) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = down ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+}  // namespace
+
+void pressKey(unsigned virtualKey, bool shift) {
+    HWND target = GetFocus();
+    holdShift(shift);
+    PostMessageW(target, WM_KEYDOWN, virtualKey, 1);
+    PostMessageW(target, WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
+}
+
+void pressAltLetter(wchar_t letter) {
+    HWND target = GetFocus();
+    const LPARAM altDown = static_cast<LPARAM>(1u | (1u << 29));
+    PostMessageW(target, WM_SYSKEYDOWN, static_cast<WPARAM>(towupper(letter)), altDown);
+    PostMessageW(target, WM_SYSCHAR, static_cast<WPARAM>(letter), altDown);
+    PostMessageW(target, WM_SYSKEYUP, static_cast<WPARAM>(towupper(letter)), static_cast<LPARAM>(0xE0000001u));
+}
+
+void scrollBarAction(WindowHandle bar, int request, int position) {
+    SendMessageW(GetParent(bar), WM_HSCROLL, MAKEWPARAM(request, position), reinterpret_cast<LPARAM>(bar));
+}
+
+void mouseButton(WindowHandle window, int button, bool down, int x, int y) {
+    UINT message = 0;
+    WPARAM held = 0;
+    switch (button) {
+    case 2: message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP, held = MK_RBUTTON; break;
+    case 4: message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP, held = MK_MBUTTON; break;
+    default: message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP, held = MK_LBUTTON; break;
+    }
+    SendMessageW(window, message, down ? held : 0, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
+}
+
+void takePointerAway() { ReleaseCapture(); }
+
+void typeOver(WindowHandle edit, const std::string& utf8) {
+    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(toWide(utf8).c_str()));
+}
+
+WindowHandle focusedWindow() { return GetFocus(); }
+bool hasPointer(WindowHandle window) { return GetCapture() == window; }
+bool isTopmost(WindowHandle window) { return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+bool isVisible(WindowHandle window) { return IsWindowVisible(window) != FALSE; }
+bool isResizable(WindowHandle window) {
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    return (style & (WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX)) != 0;
+}
+
+Rect placeInParent(WindowHandle child) {
+    RECT r;
+    GetWindowRect(child, &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+    return Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+Rect clientArea(WindowHandle window) {
+    RECT r;
+    GetClientRect(window, &r);
+    return Rect{0, 0, r.right, r.bottom};
+}
+
+Rect clientOnScreen(WindowHandle window) {
+    POINT corner{0, 0};
+    ClientToScreen(window, &corner);
+    const Rect client = clientArea(window);
+    return Rect{corner.x, corner.y, client.width, client.height};
+}
+
+}  // namespace zelquor::platform::win32::synthetic

@@ -1,0 +1,59 @@
+#pragma once
+
+// What a user does to the window, delivered the way Windows delivers it
+// (posted keys that go through the window's dialog handling, the reports a
+// scroll bar sends its parent, mouse buttons on a control), for the tests and
+// benchmarks of the Win32 backend, which include no Windows header.
+
+#include <string>
+
+#include "platform/win32/win32_handles.h"
+
+namespace zelquor::platform::win32::synthetic {
+
+namespace key {
+constexpr unsigned kTab = 0x09, kPageUp = 0x21, kPageDown = 0x22, kEnd = 0x23, kHome = 0x24, kLeft = 0x25,
+                   kUp = 0x26, kRight = 0x27, kDown = 0x28;
+}  // namespace key
+
+namespace scroll {
+constexpr int kLineLeft = 0, kLineRight = 1, kPageLeft = 2, kPageRight = 3, kThumbPosition = 4, kThumbTrack = 5,
+              kLeft = 6, kRight = 7, kEndScroll = 8;
+}  // namespace scroll
+
+// Posts a key press and release to the window with the focus; the form's
+// next "process pending events" delivers them. Shift is held, or not, as
+// asked, until the next press.
+void pressKey(unsigned virtualKey, bool shift = false);
+// Posts Alt+letter to the window with the focus.
+void pressAltLetter(wchar_t letter);
+
+// A scroll bar's report to its parent of what the user did to it.
+void scrollBarAction(WindowHandle bar, int request, int position = 0);
+
+// A mouse button pressed or let go at a point of a window's client area
+// (pixels; outside the window while it holds the pointer). button: 1, 2, 4.
+void mouseButton(WindowHandle window, int button, bool down, int x, int y);
+// Another window takes the pointer away (as a window popping up does).
+void takePointerAway();
+
+// Replaces a text box's selection as typing or pasting does (length limit honoured).
+void typeOver(WindowHandle edit, const std::string& utf8);
+
+WindowHandle focusedWindow();
+bool hasPointer(WindowHandle window);
+bool isTopmost(WindowHandle window);
+bool isVisible(WindowHandle window);
+bool isResizable(WindowHandle window);
+
+struct Rect {
+    int left = 0, top = 0, width = 0, height = 0;
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+// A child's place in its parent's client area, and a window's client size (left, top 0).
+Rect placeInParent(WindowHandle child);
+Rect clientArea(WindowHandle window);
+// The client area's top-left corner on the screen.
+Rect clientOnScreen(WindowHandle window);
+
+}  // namespace zelquor::platform::win32::synthetic
