@@ -14,7 +14,7 @@ test_packages=(
   libx11-dev libxdamage-dev libxfixes-dev
   clang libclang-rt-14-dev
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-daemon dbus-bin
-  python3-dbus python3-gi
+  python3-dbus python3-gi weston xwayland
   dpkg-dev file lintian
 )
 

@@ -1,0 +1,137 @@
+"""A Wayland session for end-to-end tests: Debian's weston on its headless
+backend with XWayland, in a private runtime directory, and a teardown that
+always runs.
+
+Headless weston has no seat, so no pointer can be moved on it (XWayland
+crashes when asked to warp one): a press is sent to a window as an X event.
+"""
+
+import ctypes
+import os
+import re
+import shutil
+import signal
+import struct
+import subprocess
+import tempfile
+import time
+
+DEADLINE = 20.0
+POLL = 0.05
+_BUTTON_PRESS, _BUTTON_RELEASE = 4, 5
+
+
+def _die_with_parent():
+    try:
+        ctypes.CDLL("libc.so.6", use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+    except OSError:
+        pass
+
+
+def available():
+    """Why a Wayland session cannot be started here, or None when it can."""
+    for program in ("weston", "Xwayland", "xwd", "xdotool"):
+        if not shutil.which(program):
+            return f"{program} is not installed (Debian packages weston, xwayland, x11-apps, xdotool)"
+    return None
+
+
+class WestonSession:
+    """Context manager: weston with XWayland. `env` is what a program needs to
+    run in the session (WAYLAND_DISPLAY, DISPLAY, XDG_SESSION_TYPE, its own
+    HOME and XDG_RUNTIME_DIR), with nothing of the caller's desktop."""
+
+    def __init__(self, width=1024, height=768):
+        self.size = (width, height)
+        self.directory = None
+        self.process = None
+        self.env = None
+        self.display = None
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def _start(self):
+        self.directory = tempfile.mkdtemp(prefix="zelquor-weston-")
+        runtime = os.path.join(self.directory, "run")
+        os.makedirs(runtime, mode=0o700)
+        config = os.path.join(self.directory, ".config")
+        os.makedirs(config)
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith(("QT_", "XDG_", "WAYLAND_", "DBUS_SESSION")) and k != "DISPLAY"}
+        env.update(HOME=self.directory, XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=config, LC_ALL="C.UTF-8")
+        socket = f"wayland-zelquor-{os.getpid()}"
+        log = os.path.join(self.directory, "weston.log")
+        width, height = self.size
+        self.process = subprocess.Popen(
+            ["weston", "--backend=headless-backend.so", f"--socket={socket}", "--xwayland", "--idle-time=0",
+             f"--width={width}", f"--height={height}", f"--log={log}"],
+            env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            preexec_fn=_die_with_parent)
+        end = time.monotonic() + DEADLINE
+        while True:
+            text = open(log, encoding="utf-8", errors="replace").read() if os.path.exists(log) else ""
+            found = re.search(r"xserver listening on display (:\d+)", text)
+            if found:
+                break
+            if self.process.poll() is not None or time.monotonic() > end:
+                raise AssertionError(f"weston did not start XWayland; its log ends: {text[-800:]}")
+            time.sleep(POLL)
+        self.display = found.group(1)
+        self.env = dict(env, WAYLAND_DISPLAY=socket, DISPLAY=self.display, XDG_SESSION_TYPE="wayland")
+
+    def close(self):
+        if self.process and self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.process = None
+        if self.directory:
+            shutil.rmtree(self.directory, ignore_errors=True)
+            self.directory = None
+
+    # -- talking to XWayland -------------------------------------------------
+
+    def run(self, argv, check=True):
+        result = subprocess.run(argv, env=self.env, capture_output=True, timeout=DEADLINE)
+        if check and result.returncode != 0:
+            raise AssertionError(f"{argv[0]} failed ({result.returncode}): {result.stderr.decode().strip()}")
+        return result.stdout
+
+    def xdotool(self, *args, check=True):
+        return self.run(["xdotool", *map(str, args)], check=check).decode(errors="replace")
+
+    def click(self, window, x, y, button=1):
+        """A press and a release at (x, y) of a window, sent to the program that made it."""
+        xcb = ctypes.CDLL("libxcb.so.1")
+        xcb.xcb_connect.restype = ctypes.c_void_p
+        xcb.xcb_connect.argtypes = [ctypes.c_char_p, ctypes.c_void_p]
+        xcb.xcb_connection_has_error.argtypes = [ctypes.c_void_p]
+        xcb.xcb_send_event.argtypes = [ctypes.c_void_p, ctypes.c_uint8, ctypes.c_uint32, ctypes.c_uint32,
+                                       ctypes.c_char_p]
+        xcb.xcb_flush.argtypes = [ctypes.c_void_p]
+        xcb.xcb_disconnect.argtypes = [ctypes.c_void_p]
+        connection = xcb.xcb_connect(self.display.encode(), None)
+        try:
+            if xcb.xcb_connection_has_error(connection):
+                raise AssertionError(f"cannot connect to XWayland at {self.display}")
+            for kind, state in ((_BUTTON_PRESS, 0), (_BUTTON_RELEASE, 0x100 << (button - 1))):
+                # type, button, sequence, time, root, event, child, root x/y, event x/y, state, same screen
+                event = struct.pack("=BBHIIIIhhhhHBx", kind, button, 0, 0, 0, window, 0, x, y, x, y, state, 1)
+                # An empty event mask sends it to the program that made the window.
+                xcb.xcb_send_event(connection, 0, window, 0, event)
+            xcb.xcb_flush(connection)
+        finally:
+            xcb.xcb_disconnect(connection)
