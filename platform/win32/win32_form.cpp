@@ -285,13 +285,34 @@ void Win32Form::processPendingEvents() {
         }
         dispatch(&msg);
     }
+    // A timer that has expired is pending too (inside a tick, its tick is dropped).
+    for (const auto& [name, timer] : timers_)
+        if (void* handle = timer->loopWaitHandle(); handle && WaitForSingleObject(handle, 0) == WAIT_OBJECT_0)
+            timer->loopSignalled();
 }
 
 int Win32Form::run() {
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) dispatch(&msg);
-    return static_cast<int>(msg.wParam);
+    std::vector<HANDLE> waits;
+    std::vector<Win32Timer*> waiting;
+    for (const auto& [name, timer] : timers_)
+        if (void* handle = timer->loopWaitHandle()) {
+            waits.push_back(handle);
+            waiting.push_back(timer.get());
+        }
+    const auto count = static_cast<DWORD>(waits.size());
+    for (;;) {
+        const DWORD woken = MsgWaitForMultipleObjectsEx(count, waits.data(), INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (woken < WAIT_OBJECT_0 + count) waiting[woken - WAIT_OBJECT_0]->loopSignalled();
+        // Messages after every tick too, so that a timer always due never starves them.
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
+            dispatch(&msg);
+        }
+    }
 }
+
+void Win32Form::close() { PostMessageW(window_, WM_SYSCOMMAND, SC_CLOSE, 0); }
 
 void Win32Form::messageBox(const std::string& text, const std::string& title, MessageIcon icon) {
     MessageBoxW(window_, toWide(text).c_str(), toWide(title).c_str(),

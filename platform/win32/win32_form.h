@@ -45,8 +45,11 @@ public:
     void messageBox(const std::string& text, const std::string& title, MessageIcon icon) override;
     void show() override;
 
-    // Runs the window's message loop until the window is closed; answers the exit code.
+    // Runs the window's message loop until the window is closed; answers the
+    // exit code. Beside the messages it waits for its timers' expirations.
     int run();
+    // The system's close command, as the close box gives it: the window goes and run() returns.
+    void close();
 
     Win32PictureBox& win32PictureBox(std::string_view name) { return find(pictureBoxes_, name); }
     Win32Timer& win32Timer(std::string_view name) { return find(timers_, name); }

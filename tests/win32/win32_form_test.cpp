@@ -230,4 +230,16 @@ TEST_F(Win32FormTest, TicksComeOnTheWindowsThreadAndNeverStartInsideATick) {
     EXPECT_EQ(ticks, stoppedAt) << "a tick came after the timer was disabled";
 }
 
+TEST_F(Win32FormTest, TheWindowsOwnLoopTicksUntilTheWindowIsClosed) {
+    Timer& timer = form->timer("Timer1");
+    int ticks = 0;
+    timer.onTimer = [&] {
+        if (++ticks == 20) form->close();
+    };
+    timer.setEnabled(true);
+    form->show();
+    EXPECT_EQ(form->run(), 0);
+    EXPECT_GE(ticks, 20);
+}
+
 }  // namespace
