@@ -1,13 +1,9 @@
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "platform/label_text.h"
 
 namespace zelquor::platform::qt {
 
-// A caption that relies on runs of blanks (two or more) to start new lines,
-// with each run replaced by a line break. Single blanks stay, also at either
-// end of a line.
-std::string breakAtBlankRuns(std::string_view caption);
+using platform::breakAtBlankRuns;
 
 }  // namespace zelquor::platform::qt
