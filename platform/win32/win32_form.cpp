@@ -186,6 +186,15 @@ void Win32Form::rescale(const DpiScale& scale, const void* suggestedRect) {
         y = at96.pixels(definition_.top) - frame.clientTop;
     }
     SetWindowPos(window_, nullptr, x, y, frame.width, frame.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    // Where the frame's own metrics do not follow the new scale, the client
+    // area comes out otherwise: the frame takes up the difference.
+    RECT client;
+    GetClientRect(window_, &client);
+    const int missingWidth = scale_.pixels(definition_.clientWidth) - client.right;
+    const int missingHeight = scale_.pixels(definition_.clientHeight) - client.bottom;
+    if (missingWidth || missingHeight)
+        SetWindowPos(window_, nullptr, 0, 0, frame.width + missingWidth, frame.height + missingHeight,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
     placeControls();
     for (const auto& p : placed_) p.control->rescale(scale_);
     applyFonts();

@@ -51,6 +51,12 @@ void mouseButton(WindowHandle window, int button, bool down, int x, int y) {
 
 void takePointerAway() { ReleaseCapture(); }
 
+void changeMonitorScale(WindowHandle window, int dpi) {
+    RECT place;
+    GetWindowRect(window, &place);
+    SendMessageW(window, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&place));
+}
+
 void typeOver(WindowHandle edit, const std::string& utf8) {
     SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(toWide(utf8).c_str()));
 }

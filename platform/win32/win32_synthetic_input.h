@@ -37,6 +37,10 @@ void mouseButton(WindowHandle window, int button, bool down, int x, int y);
 // Another window takes the pointer away (as a window popping up does).
 void takePointerAway();
 
+// What Windows tells a per-monitor aware window moved to a monitor of another
+// scale: the new dots per inch and a place for it (left and top kept).
+void changeMonitorScale(WindowHandle window, int dpi);
+
 // Replaces a text box's selection as typing or pasting does (length limit honoured).
 void typeOver(WindowHandle edit, const std::string& utf8);
 

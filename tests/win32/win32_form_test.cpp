@@ -54,6 +54,25 @@ TEST_F(Win32FormTest, ControlsStandAtTheirTwipsAndTheClientAreaAtItsPlace) {
     EXPECT_FALSE(input::isResizable(form->window()));
 }
 
+TEST_F(Win32FormTest, AMoveToAMonitorOfAnotherScaleLaysTheWindowOutAgain) {
+    PictureBox& strip = form->pictureBox("HoldColors");
+    strip.fillRect(0, 0, 13, 13, 0x0000FF);
+    input::changeMonitorScale(form->window(), 144);
+    EXPECT_EQ(form->scale().dpi(), 144);
+    EXPECT_EQ(input::clientArea(form->window()), (input::Rect{0, 0, 608, 674}));
+    EXPECT_EQ(input::placeInParent(control("Picture1")), (input::Rect{12, 24, 50, 50}));
+    EXPECT_EQ(input::placeInParent(control("Label2")), (input::Rect{24, 408, 566, 242}));
+    // The border is 3 pixels now; a pixel-scaled strip counts the new pixels.
+    EXPECT_FLOAT_EQ(strip.scaleWidth(), 201 - 6);
+    EXPECT_FLOAT_EQ(form->pictureBox("Picture1").scaleWidth(), (50 - 6) * 10.0f);
+    const auto shown = form->win32PictureBox("HoldColors").shownInside();
+    EXPECT_EQ(shown.pixels[0], 0x0000FFu) << "what was drawn was lost";
+
+    input::changeMonitorScale(form->window(), 96);
+    EXPECT_EQ(input::clientArea(form->window()), (input::Rect{0, 0, 405, 449}));
+    EXPECT_EQ(input::placeInParent(control("Picture1")), (input::Rect{8, 16, 33, 33}));
+}
+
 // The order of the tab indices, from the lowest, and round again.
 const std::vector<const char*> kFocusOrder = {
     "cmdChange", "Text3",     "Command1",  "Command2",  "Command3",  "Command4",    "Command5",      "Command6",
