@@ -2,6 +2,7 @@
 # installer that packaging_windows.cmake describes. The version is the
 # project's own (project(zelquor VERSION ...)): nothing here repeats it.
 
+include_guard(GLOBAL)
 include(GNUInstallDirs)
 
 set(CPACK_PACKAGE_NAME "zelquor")
