@@ -10,7 +10,7 @@ run_packages=(
 )
 test_packages=(
   libgtest-dev libbenchmark-dev
-  xvfb xauth openbox xdotool x11-utils x11-apps x11-xserver-utils xclip python3
+  xvfb xauth openbox xdotool x11-utils x11-apps x11-xserver-utils xclip python3 elfutils
   libx11-dev libxdamage-dev libxfixes-dev
   clang libclang-rt-14-dev
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-daemon dbus-bin

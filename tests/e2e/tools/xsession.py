@@ -102,7 +102,11 @@ class XSession:
         env = {k: v for k, v in os.environ.items()
                if not k.startswith(("QT_", "XDG_", "WAYLAND_", "DBUS_SESSION"))}
         env.update(HOME=self.home, XDG_CONFIG_HOME=config,
-                   XDG_RUNTIME_DIR=self._runtime_dir(), LC_ALL="C.UTF-8")
+                   XDG_RUNTIME_DIR=self._runtime_dir(), LC_ALL="C.UTF-8",
+                   # No session bus unless a test brings its own: without an
+                   # address, libdbus would "autolaunch" a bus daemon through
+                   # dbus-launch for every program that asks, which outlives it.
+                   DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(self.home, "no-session-bus"))
         env.pop("DISPLAY", None)
         self.env = env
         self.display = self._start_xvfb()
@@ -219,8 +223,15 @@ class XSession:
                    else f"was running; stopped ({process.returncode})")
             self._ended.append((process.args, process.pid, how, output))
 
-    def close(self, report=False):
+    def close(self, report=None):
+        """Stops everything the session started. With report left out, the
+        session reports when it closes while an exception is being handled
+        (a class's setUpClass that failed and closes its session)."""
+        if report is None:
+            pending = sys.exc_info()[0]
+            report = pending is not None and not issubclass(pending, unittest.SkipTest)
         windows = self._window_list() if report else ""
+        states = self._process_states() if report else {}
         # Programs first, the X server last.
         for process in reversed(self.processes):
             try:
@@ -228,7 +239,7 @@ class XSession:
             except OSError:
                 pass
         if report:
-            print(self.report(windows), file=sys.stderr, flush=True)
+            print(self.report(windows, states), file=sys.stderr, flush=True)
         elif self.display:
             print(f"X session {self.display}: {self._timeline()}", file=sys.stderr, flush=True)
         self.processes.clear()
@@ -253,9 +264,19 @@ class XSession:
         events.append(f"now {time.monotonic() - self.started:.2f} s")
         return ", ".join(events)
 
-    def report(self, windows=None):
+    def _process_states(self):
+        """What each running process was doing, keyed by pid: from /proc, and
+        a stack of every thread when eu-stack is there."""
+        states = {}
+        for process in self.processes:
+            if process.poll() is None:
+                states[process.pid] = _describe_running(process.pid)
+        return states
+
+    def report(self, windows=None, states=None):
         """What the session saw: its display, how each process ended and
         what it wrote, the servers' logs and the window tree."""
+        states = self._process_states() if states is None else states
         lines = [f"==== X session {self.display or '(no display)'}: {self._timeline()} ===="]
         for process in self.processes:
             if hasattr(process, "log_name"):
@@ -267,9 +288,13 @@ class XSession:
                     state = "running until teardown"
                 lines.append(f"---- {process.log_name} (pid {process.pid}, {state}) ----")
                 lines.append(_read_tail(os.path.join(self.logs, f"{process.log_name}.log")))
+                if process.pid in states:
+                    lines.append(states[process.pid])
         for argv, pid, how, output in self._ended:
             lines.append(f"---- {' '.join(map(str, argv))} (pid {pid}) {how} ----")
             lines.append(output or "(no output)")
+            if pid in states:
+                lines.append(states[pid])
         lines.append("---- windows ----")
         lines.append(windows if windows is not None else self._window_list())
         return "\n".join(lines)
@@ -300,6 +325,37 @@ def report_open_sessions(stream=sys.stderr):
 
 
 _TAIL = 8000
+
+
+def _describe_running(pid):
+    """A running process's state, CPU time, what it waits in and the files
+    it holds open; with elfutils' eu-stack, the stack of each thread."""
+    lines = []
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        ticks = os.sysconf("SC_CLK_TCK")
+        lines.append(f"state {fields[0]}, {(int(fields[11]) + int(fields[12])) / ticks:.2f} s of CPU, "
+                     f"{fields[17]} threads")
+        for task in sorted(os.listdir(f"/proc/{pid}/task"), key=int):
+            with open(f"/proc/{pid}/task/{task}/comm") as comm, open(f"/proc/{pid}/task/{task}/wchan") as wchan:
+                lines.append(f"  thread {task} {comm.read().strip()}: waits in {wchan.read().strip() or '-'}")
+        targets = []
+        for fd in sorted(os.listdir(f"/proc/{pid}/fd"), key=int)[:60]:
+            try:
+                targets.append(f"{fd}->{os.readlink(f'/proc/{pid}/fd/{fd}')}")
+            except OSError:
+                pass
+        lines.append("open files: " + " ".join(targets))
+    except (OSError, IndexError, ValueError) as error:
+        lines.append(f"(/proc/{pid}: {error})")
+    if shutil.which("eu-stack"):
+        try:
+            result = subprocess.run(["eu-stack", "-p", str(pid)], capture_output=True, text=True, timeout=30)
+            lines.append((result.stdout + result.stderr).strip()[-_TAIL:])
+        except (OSError, subprocess.SubprocessError) as error:
+            lines.append(f"(eu-stack: {error})")
+    return "\n".join(lines)
 
 
 def _read_tail(path):
