@@ -1,10 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
 #include <QDBusConnection>
-#include <QString>
 
 #include "platform/qt/portal_colour_picker.h"
 #include "platform/qt/x11_screen.h"
@@ -17,18 +17,20 @@ namespace zelquor::platform::qt {
 // own windows (the strips) are still read directly when it runs on XWayland.
 class PortalScreen final : public Screen {
 public:
-    explicit PortalScreen(std::function<QString()> parentWindow, QDBusConnection bus = QDBusConnection::sessionBus());
+    // `ownWindow` gives the program's X11 window (0 when it has none).
+    explicit PortalScreen(std::function<std::uint32_t()> ownWindow,
+                          QDBusConnection bus = QDBusConnection::sessionBus());
 
     bool canRead() const override { return false; }
-    std::optional<ScreenPoint> cursorPosition() override { return ownWindows_.cursorPosition(); }
-    std::optional<std::uint32_t> pixel(ScreenPoint point) override { return ownWindows_.pixel(point); }
+    std::optional<ScreenPoint> cursorPosition() override { return x11_.cursorPosition(); }
+    std::optional<std::uint32_t> pixel(ScreenPoint point) override;
 
     bool canPickOnce() const override { return true; }
     void pickOnce(std::function<void(const PickAnswer&)> answer) override;
 
 private:
-    X11Screen ownWindows_;
-    std::function<QString()> parentWindow_;
+    X11Screen x11_;
+    std::function<std::uint32_t()> ownWindow_;
     PortalColourPicker picker_;
 };
 

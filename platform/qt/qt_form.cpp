@@ -25,10 +25,10 @@ QString toQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// How the desktop's picker is told which window asks: the X11 window's id in hex.
-QString parentWindowHandle(QWidget& window) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return {};
-    return QStringLiteral("x11:%1").arg(static_cast<qulonglong>(window.winId()), 0, 16);
+// The window's X11 id; 0 on other platforms.
+std::uint32_t x11WindowOf(QWidget& window) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return 0;
+    return static_cast<std::uint32_t>(window.winId());
 }
 
 QFont font(double points) {
@@ -42,7 +42,7 @@ QtForm::QtForm(const FormDefinition& definition)
     : definition_(definition),
       scale_(primaryScreenScale()),
       screen_(createScreen(chooseScreenAccess(environmentSession(QGuiApplication::platformName().toStdString())),
-                           [this] { return parentWindowHandle(*window_); })),
+                           [this] { return x11WindowOf(*window_); })),
       window_(std::make_unique<QWidget>(nullptr, kDialogFrame)) {
     window_->setObjectName(toQString(definition.name));
     window_->setWindowTitle(toQString(definition.title));

@@ -34,12 +34,12 @@ std::optional<std::string> platformToAskFor(const DesktopSession& session, bool 
     return "xcb";
 }
 
-std::unique_ptr<Screen> createScreen(ScreenAccess access, std::function<QString()> parentWindow) {
+std::unique_ptr<Screen> createScreen(ScreenAccess access, std::function<std::uint32_t()> ownWindow) {
     switch (access) {
     case ScreenAccess::X11Direct:
         return std::make_unique<X11Screen>();
     case ScreenAccess::Portal:
-        return std::make_unique<PortalScreen>(std::move(parentWindow));
+        return std::make_unique<PortalScreen>(std::move(ownWindow));
     case ScreenAccess::None:
         break;
     }

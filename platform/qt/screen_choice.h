@@ -1,11 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-
-#include <QString>
 
 #include "platform/toolkit.h"
 
@@ -36,8 +35,9 @@ DesktopSession environmentSession(std::string qtPlatform = {});
 // nothing when the user chose a platform or the session is not Wayland.
 std::optional<std::string> platformToAskFor(const DesktopSession& session, bool userChosePlatform);
 
-// The screen of a choice. `parentWindow` names the program's window to the
-// desktop's picker ("x11:<id in hex>", or "" when it has no such name).
-std::unique_ptr<Screen> createScreen(ScreenAccess access, std::function<QString()> parentWindow);
+// The screen of a choice. `ownWindow` gives the program's X11 window (0 when
+// it has none): the desktop's picker is told which window asks, and on
+// XWayland the program's own pixels are read from there.
+std::unique_ptr<Screen> createScreen(ScreenAccess access, std::function<std::uint32_t()> ownWindow);
 
 }  // namespace zelquor::platform::qt

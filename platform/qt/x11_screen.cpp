@@ -131,11 +131,35 @@ std::optional<std::uint32_t> X11Screen::pixel(ScreenPoint point) {
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
     if (point.x < 0 || point.y < 0 || point.x >= screen->width_in_pixels || point.y >= screen->height_in_pixels)
         return std::nullopt;
+    return readPixel(screen->root, point.x, point.y);
+}
+
+std::optional<std::uint32_t> X11Screen::pixelOfWindow(std::uint32_t window, ScreenPoint point) {
+    if (!connection_ || window == 0) return std::nullopt;
+    const xcb_window_t root = firstRoot(connection_);
+    xcb_generic_error_t* error = nullptr;
+    FreeReply<xcb_translate_coordinates_reply_t> at{xcb_translate_coordinates_reply(
+        connection_,
+        xcb_translate_coordinates(connection_, root, window, static_cast<std::int16_t>(point.x),
+                                  static_cast<std::int16_t>(point.y)),
+        &error)};
+    std::free(error);
+    if (!at.reply || !at.reply->same_screen) return std::nullopt;
+    // A point outside the window is refused by the server and reads as nothing.
+    return readPixel(window, at.reply->dst_x, at.reply->dst_y);
+}
+
+std::optional<std::uint32_t> X11Screen::readPixel(std::uint32_t drawable, int x, int y) {
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    // A refused read (a point off the window, a root window XWayland keeps no picture of) is taken
+    // here, so that it never reaches the application's event loop as an error.
+    xcb_generic_error_t* error = nullptr;
     FreeReply<xcb_get_image_reply_t> r{xcb_get_image_reply(
         connection_,
-        xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, static_cast<std::int16_t>(point.x),
-                      static_cast<std::int16_t>(point.y), 1, 1, ~0u),
-        nullptr)};
+        xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, static_cast<std::int16_t>(x),
+                      static_cast<std::int16_t>(y), 1, 1, ~0u),
+        &error)};
+    std::free(error);
     if (!r.reply) return std::nullopt;
     const PixelLayout& layout = layoutOf(r.reply->visual ? r.reply->visual : screen->root_visual, r.reply->depth);
     if (layout.bytes == 0 || xcb_get_image_data_length(r.reply) < layout.bytes) return std::nullopt;

@@ -28,8 +28,12 @@ public:
     bool canRead() const override { return connection_ != nullptr; }
     std::optional<ScreenPoint> cursorPosition() override;
     std::optional<std::uint32_t> pixel(ScreenPoint point) override;
+    // A point of the screen as one of the program's own windows shows it: for
+    // XWayland, which keeps no picture of the root window to read.
+    std::optional<std::uint32_t> pixelOfWindow(std::uint32_t window, ScreenPoint point);
 
 private:
+    std::optional<std::uint32_t> readPixel(std::uint32_t drawable, int x, int y);
     class PointerTracker;
     // How the root window's pixels are laid out, looked up once.
     struct PixelLayout {

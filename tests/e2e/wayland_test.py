@@ -8,8 +8,8 @@ import subprocess
 import unittest
 
 import zelquor_e2e  # first: it puts the tools on the path
-from zelquor_e2e import (HOLD_COLORS, PIC_COLOR_DIS, PICTURE1, TITLE_REGEX, centre, control_rect, inner, main,
-                         wait_for)
+from zelquor_e2e import (HOLD_COLORS, PIC_COLOR_DIS, PICTURE1, RELATED_COLORS, TITLE_REGEX, centre, control_rect,
+                         inner, main, wait_for)
 import screen  # noqa: E402
 import weston_session  # noqa: E402
 from portal_test import FAKE_PORTAL, picks  # noqa: E402
@@ -56,6 +56,13 @@ class Wayland(unittest.TestCase):
                 wait_for(f"the swatch to show {PICKED}", lambda: window_colours(session, window, swatch) == {PICKED})
                 x, y, _, h = inner(control_rect(*HOLD_COLORS))
                 self.assertEqual(window_colours(session, window, (x, y, 13, h)), {PICKED})
+
+                # The strips are the program's own pixels: a click on one still takes its colour.
+                x, y, _, h = inner(control_rect(*RELATED_COLORS))
+                [shade] = window_colours(session, window, (x + 1, y + h // 2, 1, 1))
+                self.assertNotEqual(shade, PICKED)
+                session.click(window, x + 1, y + h // 2)
+                wait_for(f"the swatch to show {shade}", lambda: window_colours(session, window, swatch) == {shade})
             finally:
                 program.terminate()
                 try:

@@ -43,6 +43,22 @@ TEST(X11ScreenTest, ReadsThePixelsOfAnyWindowAsBgr) {
     }
 }
 
+TEST(X11ScreenTest, ReadsTheProgramsOwnWindowAtScreenPointsAndNothingOffIt) {
+    X11Screen screen;
+    auto own = colouredWindow(QColor(200, 100, 50), QRect(100, 100, 60, 40));
+    auto above = colouredWindow(QColor(0, 128, 128), QRect(400, 300, 20, 20));
+    const auto window = static_cast<std::uint32_t>(own->winId());
+    struct Case {
+        int x, y;
+        std::optional<std::uint32_t> colour;
+    };
+    for (const Case c : {Case{100, 100, 0x3264C8}, Case{159, 139, 0x3264C8}, Case{160, 120, std::nullopt},
+                         Case{99, 100, std::nullopt}, Case{410, 310, std::nullopt}}) {
+        EXPECT_EQ(screen.pixelOfWindow(window, {c.x, c.y}), c.colour) << c.x << ", " << c.y;
+    }
+    EXPECT_EQ(screen.pixelOfWindow(0, {100, 100}), std::nullopt);
+}
+
 TEST(X11ScreenTest, PointsOffTheScreenCannotBeRead) {
     X11Screen screen;
     for (const ScreenPoint p : {ScreenPoint{-1, 0}, ScreenPoint{0, -1}, ScreenPoint{640, 0}, ScreenPoint{0, 480}}) {

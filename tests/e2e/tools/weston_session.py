@@ -113,8 +113,14 @@ class WestonSession:
     def xdotool(self, *args, check=True):
         return self.run(["xdotool", *map(str, args)], check=check).decode(errors="replace")
 
+    def origin(self, window):
+        """Where a window's top-left corner is on the screen."""
+        info = self.run(["xwininfo", "-id", str(window)]).decode()
+        return tuple(int(re.search(rf"Absolute upper-left {axis}:\s+(-?\d+)", info).group(1)) for axis in "XY")
+
     def click(self, window, x, y, button=1):
         """A press and a release at (x, y) of a window, sent to the program that made it."""
+        left, top = self.origin(window)
         xcb = ctypes.CDLL("libxcb.so.1")
         xcb.xcb_connect.restype = ctypes.c_void_p
         xcb.xcb_connect.argtypes = [ctypes.c_char_p, ctypes.c_void_p]
@@ -129,7 +135,8 @@ class WestonSession:
                 raise AssertionError(f"cannot connect to XWayland at {self.display}")
             for kind, state in ((_BUTTON_PRESS, 0), (_BUTTON_RELEASE, 0x100 << (button - 1))):
                 # type, button, sequence, time, root, event, child, root x/y, event x/y, state, same screen
-                event = struct.pack("=BBHIIIIhhhhHBx", kind, button, 0, 0, 0, window, 0, x, y, x, y, state, 1)
+                event = struct.pack("=BBHIIIIhhhhHBx", kind, button, 0, 0, 0, window, 0, left + x, top + y, x, y,
+                                    state, 1)
                 # An empty event mask sends it to the program that made the window.
                 xcb.xcb_send_event(connection, 0, window, 0, event)
             xcb.xcb_flush(connection)
