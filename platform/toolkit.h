@@ -34,7 +34,8 @@ class ScrollBar {
 public:
     virtual ~ScrollBar() = default;
     virtual std::int16_t value() const = 0;
-    // Raises Change at once, inside the assignment, and only when the value differs.
+    // A value outside Min..Max is held to the nearest end. Raises Change at
+    // once, inside the assignment, and only when the value differs.
     virtual void setValue(std::int16_t value) = 0;
 
     std::function<void()> onChange;

@@ -16,6 +16,8 @@ HeadlessScrollBar::HeadlessScrollBar(const ControlDefinition& def)
     : value_(static_cast<std::int16_t>(def.value)), min_(def.min), max_(def.max) {}
 
 void HeadlessScrollBar::setValue(std::int16_t value) {
+    // A value outside Min..Max is held to the nearest end, as a desktop scroll bar does.
+    value = static_cast<std::int16_t>(std::clamp<int>(value, min_, max_));
     if (value == value_) return;
     value_ = value;
     ++changes_;

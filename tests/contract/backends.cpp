@@ -27,6 +27,10 @@ std::vector<Backend> builtBackends() {
             for (int y = 0; y < image.height; ++y)
                 for (int x = 0; x < image.width; ++x) image.pixels.push_back(box.pixelAt(x, y));
             return image;
+        },
+        nullptr,
+        [](Form& form, std::string_view timer) {
+            dynamic_cast<headless::HeadlessForm&>(form).manualTimer(timer).tick();
         }});
 #endif
 #ifdef ZELQUOR_CONTRACT_QT

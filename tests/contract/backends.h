@@ -27,6 +27,11 @@ struct Backend {
     // What a system colour paints as: the desktop's own scheme where the
     // backend asks the desktop (Windows), else the fixed scheme.
     std::function<std::uint32_t(std::int32_t systemColour)> systemColour = nullptr;
+    // Lets the timer's interval pass and runs the event loop once, as the
+    // program's main loop would, so that an enabled timer ticks. Where the
+    // backend gives none, the suite waits out the interval and processes
+    // pending events.
+    std::function<void(zelquor::platform::Form&, std::string_view timer)> letTimerFire = nullptr;
 };
 
 inline void PrintTo(const Backend& backend, std::ostream* os) { *os << backend.name; }

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include "assets/assets.h"
 #include "backends.h"
@@ -63,6 +66,24 @@ protected:
         return GetParam().systemColour ? GetParam().systemColour(systemColour) : resolveColour(systemColour);
     }
 
+    void letTimerFire() {
+        if (GetParam().letTimerFire) {
+            GetParam().letTimerFire(*form, "Ticker");
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2 * form->timer("Ticker").interval()));
+            form->processPendingEvents();
+        }
+    }
+    // Lets the timer fire until `done` holds, for at most a few seconds.
+    bool pollUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            letTimerFire();
+        }
+        return true;
+    }
+
     std::unique_ptr<Form> form;
 };
 
@@ -101,6 +122,29 @@ TEST_P(ContractTest, AssigningABarValueRaisesChangeInsideTheAssignmentOnlyWhenIt
         }
         bar.setValue(c.to);
         EXPECT_EQ(counted.changes, c.changes) << "the same value again raised Change";
+    }
+}
+
+TEST_P(ContractTest, ABarValueOutsideItsRangeIsHeldToTheNearestEnd) {
+    struct Case {
+        std::int16_t from, to, held;
+        int changes;
+    };
+    for (const Case c : {Case{0, 256, 255, 1}, Case{0, 32767, 255, 1}, Case{255, 300, 255, 0}, Case{128, -1, 0, 1},
+                         Case{128, -32768, 0, 1}, Case{0, -5, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
+        ScrollBar& bar = form->scrollBar("Bar");
+        bar.onChange = nullptr;
+        bar.setValue(c.from);
+        Counted counted;
+        std::int16_t seenInside = -1;
+        countEvents(bar, counted, &seenInside);
+        bar.setValue(c.to);
+        EXPECT_EQ(bar.value(), c.held);
+        EXPECT_EQ(counted.changes, c.changes);
+        if (c.changes) {
+            EXPECT_EQ(seenInside, c.held);
+        }
     }
 }
 
@@ -273,6 +317,41 @@ TEST_P(ContractTest, TimerStartsAsDefinedAndKeepsItsEnabledFlag) {
     EXPECT_TRUE(timer.enabled());
     timer.setEnabled(false);
     EXPECT_FALSE(timer.enabled());
+}
+
+// The eyedropper's tick processes pending events part-way through, while
+// the 1 ms interval keeps running out: the expirations that come meanwhile
+// must not start a tick inside the running one.
+TEST_P(ContractTest, ATickNeverStartsInsideAnother) {
+    Timer& timer = form->timer("Ticker");
+    int ticks = 0, depth = 0, deepest = 0;
+    timer.onTimer = [&] {
+        ++ticks;
+        deepest = std::max(deepest, ++depth);
+        if (ticks == 1) {
+            for (int i = 0; i < 5; ++i) {
+                letTimerFire();
+                form->processPendingEvents();
+            }
+        }
+        --depth;
+    };
+    timer.setEnabled(true);
+    ASSERT_TRUE(pollUntil([&] { return ticks >= 1; })) << "the timer never ticked";
+    ASSERT_TRUE(pollUntil([&] { return ticks >= 2; })) << "no tick came after the first one had ended";
+    timer.setEnabled(false);
+    EXPECT_EQ(deepest, 1);
+}
+
+TEST_P(ContractTest, ADisabledTimerDoesNotTick) {
+    Timer& timer = form->timer("Ticker");
+    int ticks = 0;
+    timer.onTimer = [&ticks] { ++ticks; };
+    for (int i = 0; i < 5; ++i) letTimerFire();
+    timer.setEnabled(true);
+    timer.setEnabled(false);
+    for (int i = 0; i < 5; ++i) letTimerFire();
+    EXPECT_EQ(ticks, 0);
 }
 
 TEST_P(ContractTest, UnknownControlNamesAreRefused) {
