@@ -103,27 +103,30 @@ class Portal(unittest.TestCase):
             wait_for(f"the store to hold {PICKED_LINE}", lambda: PICKED_LINE in store_lines(desktop.session))
 
     def test_a_cancelled_pick_changes_nothing(self):
-        # The second pick is asked for only once the first has answered, and is never answered.
-        with WaylandDesktop(answers=["cancel", "hold"]) as desktop:
-            before = desktop.looks()
-            desktop.press_dropper()
-            desktop.wait_for_picks(1)
-
-            def press_again():
+        # "ended": the portal's answer when the picker closed otherwise than by the user's cancel.
+        for answer in ("cancel", "ended"):
+            # The second pick is asked for only once the first has answered, and is never answered.
+            with self.subTest(answer), WaylandDesktop(answers=[answer, "hold"]) as desktop:
+                before = desktop.looks()
                 desktop.press_dropper()
-                return wait_for("the second pick", lambda: len(picks(desktop.log)) >= 2, deadline=1.0)
-            wait_for("the program to take the cancel and ask again", lambda: _succeeds(press_again))
-            self.assertEqual(desktop.looks(), before)
-            self.assertEqual(len(picks(desktop.log)), 2, "presses while the second pick waits ask nothing more")
+                desktop.wait_for_picks(1)
+
+                def press_again():
+                    desktop.press_dropper()
+                    return wait_for("the second pick", lambda: len(picks(desktop.log)) >= 2, deadline=1.0)
+                wait_for("the program to take the answer and ask again", lambda: _succeeds(press_again))
+                self.assertEqual(desktop.looks(), before)
+                self.assertEqual(len(picks(desktop.log)), 2, "presses while the second pick waits ask nothing more")
 
     def test_without_a_picker_the_dropper_says_the_screen_cannot_be_read(self):
-        cases = [("no portal", None, 2), ("version 1", [PORTAL_COLOUR], 1)]
-        for label, answers, version in cases:
+        # (case, the portal's answers or None for no portal, its version, the picks it is asked for)
+        cases = [("no portal", None, 2, 0), ("version 1", [PORTAL_COLOUR], 1, 0), ("an error reply", ["fail"], 2, 1)]
+        for label, answers, version, asked in cases:
             with self.subTest(label), WaylandDesktop(answers=answers, version=version) as desktop:
                 before = desktop.looks()
                 desktop.press_dropper()
                 desktop.wait_for_information_box()
-                self.assertEqual(picks(desktop.log), [], "an older portal is not asked to pick")
+                self.assertEqual(len(picks(desktop.log)), asked, "an older portal is not asked to pick")
                 wait_for("the window to look as before", lambda: desktop.looks() == before)
 
     def test_a_portal_that_goes_away_while_picking_is_no_picker(self):
