@@ -4,9 +4,9 @@
 
 #include <QApplication>
 
-#include "app/display_check.h"
 #include "app/frmmain.h"
 #include "app/window_definition.h"
+#include "platform/qt/display_check.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/screen_choice.h"
 
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     if (const auto asked = platform::qt::platformToAskFor(platform::qt::environmentSession(),
                                                           UserChoseQtPlatform(argc, argv)))
         setenv("QT_QPA_PLATFORM", asked->c_str(), 1);
-    if (const auto problem = app::MissingDisplayMessage(argc > 0 ? argv[0] : "zelquor")) {
+    if (const auto problem = platform::qt::MissingDisplayMessage(argc > 0 ? argv[0] : "zelquor")) {
         std::fprintf(stderr, "%s\n", problem->c_str());
         return 1;
     }

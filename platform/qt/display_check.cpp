@@ -1,10 +1,10 @@
-#include "app/display_check.h"
+#include "platform/qt/display_check.h"
 
 #include <cstdlib>
 
 #include <xcb/xcb.h>
 
-namespace zelquor::app {
+namespace zelquor::platform::qt {
 
 std::optional<std::string> MissingDisplayMessage(const std::string& program) {
     const std::string virtualDisplay =
@@ -24,4 +24,4 @@ std::optional<std::string> MissingDisplayMessage(const std::string& program) {
     return std::nullopt;
 }
 
-}  // namespace zelquor::app
+}  // namespace zelquor::platform::qt
