@@ -3,6 +3,7 @@ keyboard: the window as the window manager sees it, the stored value at
 start, a preset, "Change The Color" into the registry, and the eyedropper
 over another program's window and over the history strip."""
 
+import subprocess
 import unittest
 
 from wine_session import WineSession, ZelquorOnWine, main, wait_for, windows
@@ -14,18 +15,30 @@ FIRST_PLACE = (155, 60)
 SLOT_WIDTH = 13
 
 
+MARKER = "(nothing copied yet)"
+
+
 def text_of(session, app, twips_rect):
     """A text box's text, copied through the clipboard as a user would."""
+    # xclip stays behind to serve the selection: it gets none of our pipes.
+    subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=MARKER.encode(), env=session.env,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=20, check=True)
     app.click(twips_rect)
     session.xdotool("key", "Home", "shift+End", "ctrl+c")
-    return wait_for("the clipboard to hold the text",
-                    lambda: session.run(["xclip", "-o", "-selection", "clipboard"], check=False))
+
+    def copied():
+        text = session.run(["xclip", "-o", "-selection", "clipboard"], check=False)
+        return None if text == MARKER else text
+    return wait_for("the clipboard to hold the text", copied)
 
 
 def type_into(session, app, twips_rect, text):
+    """Types letters, digits, blanks and minus signs as single keys (`xdotool type`
+    remaps the keyboard as it goes, and Wine can miss the first key after that)."""
     app.click(twips_rect)
     session.xdotool("key", "Home", "shift+End", "BackSpace")
-    session.xdotool("type", "--delay", "20", "--", text)
+    names = {" ": "space", "-": "minus", ".": "period"}
+    session.xdotool("key", "--delay", "20", *(names.get(c, c) for c in text))
 
 
 def close_message_box(session, app, title):
