@@ -1,141 +1,172 @@
 #include "store/atomic_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <random>
 
 namespace zelquor::store {
 
 namespace {
 
-FileIdentity IdentityOf(const struct stat& st) {
-    return FileIdentity{st.st_dev, st.st_ino, st.st_size, static_cast<long long>(st.st_mtim.tv_sec),
-                        st.st_mtim.tv_nsec};
+constexpr std::string_view kReplacementInfix = ".new-";
+constexpr int kMaxLinksFollowed = 40;
+constexpr std::chrono::milliseconds kLockRetryPause{10};
+
+std::string ParentOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // Closes now, so that a failing close is seen.
-    int Close() {
-        int r = ::close(fd_);
-        fd_ = -1;
-        return r == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
-
-int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
-    int fd;
-    do {
-        fd = ::open(path, flags | O_CLOEXEC, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
+std::string NameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-int WriteAll(int fd, std::string_view content) {
+std::string FreshReplacementName(const std::string& target) {
+    static std::mt19937_64 random{std::random_device{}()};
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::uint64_t bits = random();
+    std::string name = target;
+    name += kReplacementInfix;
+    for (int i = 0; i < 12; ++i, bits >>= 4) name.push_back(kDigits[bits & 0xF]);
+    return name;
+}
+
+int WriteAll(FileSystem& files, FileSystem::Handle handle, std::string_view content) {
     while (!content.empty()) {
-        ssize_t n = ::write(fd, content.data(), content.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        content.remove_prefix(static_cast<std::size_t>(n));
+        std::size_t written = 0;
+        if (int r = files.Write(handle, content.data(), content.size(), written); r != 0) return r;
+        if (written == 0) return EIO;
+        content.remove_prefix(written);
     }
-    return 0;
-}
-
-int SyncDirectory(const std::filesystem::path& directory) {
-    Descriptor dir(OpenRetrying(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY));
-    if (dir.get() < 0) return errno;
-    if (::fsync(dir.get()) != 0 && errno != EINVAL) return errno;
     return 0;
 }
 
 }  // namespace
 
 ExclusiveFileLock::~ExclusiveFileLock() {
-    if (fd_ >= 0) ::close(fd_);  // closing the last descriptor releases the lock
+    if (handle_ >= 0) files_.Close(handle_);  // closing releases the lock
 }
 
-int ExclusiveFileLock::Acquire(const std::filesystem::path& lockFile) {
-    fd_ = OpenRetrying(lockFile.c_str(), O_RDWR | O_CREAT, 0600);
-    if (fd_ < 0) return errno;
-    while (::flock(fd_, LOCK_EX) != 0) {
-        if (errno != EINTR) return errno;
+int ExclusiveFileLock::Acquire(const std::string& lockFile, std::chrono::milliseconds maxWait) {
+    if (int r = files_.OpenLockFile(lockFile, handle_); r != 0) {
+        handle_ = -1;
+        return r;
     }
-    return 0;
-}
-
-int CreateDirectories(const std::filesystem::path& directory, mode_t mode) {
-    if (directory.empty()) return 0;
-    struct stat st;
-    if (::stat(directory.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
-    if (errno != ENOENT) return errno;
-    if (directory.has_parent_path() && directory.parent_path() != directory) {
-        if (int r = CreateDirectories(directory.parent_path(), mode); r != 0) return r;
+    FileStatus status;
+    if (int r = files_.Status(handle_, status); r != 0) return r;
+    if (status.kind != FileKind::Regular) return ENODEV;
+    std::chrono::milliseconds waited{0};
+    for (;;) {
+        const int r = files_.TryLock(handle_);
+        if (r != EWOULDBLOCK) return r;
+        if (waited >= maxWait) return EWOULDBLOCK;
+        files_.Pause(kLockRetryPause);
+        waited += kLockRetryPause;
     }
-    if (::mkdir(directory.c_str(), mode) != 0) return errno == EEXIST ? 0 : errno;
-    // mkdir's mode passes through the umask; the directory gets exactly the mode asked for.
-    return ::chmod(directory.c_str(), mode) == 0 ? 0 : errno;
 }
 
-int StatFile(const std::filesystem::path& file, FileIdentity& identity) {
-    struct stat st;
-    if (::stat(file.c_str(), &st) != 0) return errno;
-    identity = IdentityOf(st);
-    return 0;
+int ResolveFile(FileSystem& files, const std::string& path, std::string& resolved) {
+    std::string current = path;
+    for (int links = 0; links <= kMaxLinksFollowed; ++links) {
+        FileStatus status;
+        const int r = files.Status(current, false, status);
+        if (r == ENOENT) {
+            resolved = current;
+            return 0;
+        }
+        if (r != 0) return r;
+        if (status.kind == FileKind::Regular) {
+            resolved = current;
+            return 0;
+        }
+        if (status.kind != FileKind::SymbolicLink) return ENODEV;
+        if (!status.ownedByMe) return EACCES;
+        std::string target;
+        if (int rl = files.ReadLink(current, target); rl != 0) return rl;
+        if (target.empty()) return ENOENT;
+        current = target.front() == '/' ? target : ParentOf(current) + '/' + target;
+    }
+    return ELOOP;
 }
 
-int ReadWholeFile(const std::filesystem::path& file, std::string& content, FileIdentity& identity,
-                  mode_t& mode) {
-    Descriptor fd(OpenRetrying(file.c_str(), O_RDONLY));
-    if (fd.get() < 0) return errno;
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0) return errno;
-    if (!S_ISREG(st.st_mode)) return EISDIR;
-    identity = IdentityOf(st);
-    mode = st.st_mode & 07777;
+int CreateDirectories(FileSystem& files, const std::string& directory, std::uint32_t permissions) {
+    if (directory.empty() || directory == "/" || directory == ".") return 0;
+    FileStatus status;
+    const int r = files.Status(directory, true, status);
+    if (r == 0) return status.kind == FileKind::Directory ? 0 : ENOTDIR;
+    if (r != ENOENT) return r;
+    if (int rp = CreateDirectories(files, ParentOf(directory), permissions); rp != 0) return rp;
+    const int made = files.MakeDirectory(directory, permissions);
+    return made == EEXIST ? 0 : made;
+}
+
+int ReadWholeFile(FileSystem& files, const std::string& file, std::size_t maxBytes, std::string& content,
+                  FileStatus& status) {
+    FileSystem::Handle handle = -1;
+    if (int r = files.OpenForReading(file, handle); r != 0) return r;
+    struct Closer {
+        FileSystem& files;
+        FileSystem::Handle handle;
+        ~Closer() { files.Close(handle); }
+    } closer{files, handle};
+
+    if (int r = files.Status(handle, status); r != 0) return r;
+    if (status.kind != FileKind::Regular) return ENODEV;
+    if (status.size > maxBytes) return EFBIG;
     content.clear();
-    content.reserve(static_cast<std::size_t>(st.st_size));
+    content.reserve(static_cast<std::size_t>(status.size));
     char buffer[65536];
     for (;;) {
-        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (n == 0) break;
-        content.append(buffer, static_cast<std::size_t>(n));
+        std::size_t got = 0;
+        if (int r = files.Read(handle, buffer, sizeof buffer, got); r != 0) return r;
+        if (got == 0) return 0;
+        if (content.size() + got > maxBytes) return EFBIG;  // it grew while being read
+        content.append(buffer, got);
     }
-    return 0;
 }
 
-int ReplaceFile(const std::filesystem::path& target, const std::filesystem::path& temp,
-                std::string_view content, mode_t mode, FileIdentity& identity) {
-    Descriptor fd(OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode));
-    if (fd.get() < 0) return errno;
-    if (::fchmod(fd.get(), mode) != 0) return errno;
-    if (int r = WriteAll(fd.get(), content); r != 0) return r;
-    // fdatasync also flushes the size and whatever else reading the data back needs.
-    if (::fdatasync(fd.get()) != 0) return errno;
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0) return errno;
-    if (int r = fd.Close(); r != 0) return r;
-    if (::rename(temp.c_str(), target.c_str()) != 0) return errno;
-    identity = IdentityOf(st);
-    return SyncDirectory(target.parent_path());
+int ReplaceFile(FileSystem& files, const std::string& target, std::string_view content, std::uint32_t permissions) {
+    std::string temp;
+    FileSystem::Handle handle = -1;
+    int r = EEXIST;
+    for (int attempt = 0; attempt < 100 && r == EEXIST; ++attempt) {
+        temp = FreshReplacementName(target);
+        r = files.CreateExclusive(temp, permissions, handle);
+    }
+    if (r != 0) return r;
+
+    bool open = true;
+    auto fail = [&](int error) {
+        if (open) files.Close(handle);
+        files.Remove(temp);
+        return error;
+    };
+    if (int e = files.SetPermissions(handle, permissions); e != 0) return fail(e);
+    if (int e = WriteAll(files, handle, content); e != 0) return fail(e);
+    if (int e = files.Flush(handle); e != 0) return fail(e);
+    open = false;
+    if (int e = files.Close(handle); e != 0) return fail(e);
+    if (int e = files.Rename(temp, target); e != 0) return fail(e);
+    return files.FlushDirectory(ParentOf(target));
+}
+
+bool IsReplacementFileName(std::string_view name, std::string_view targetName) {
+    return name.size() > targetName.size() + kReplacementInfix.size() && name.starts_with(targetName) &&
+           name.substr(targetName.size()).starts_with(kReplacementInfix);
+}
+
+void RemoveLeftoverFiles(FileSystem& files, const std::string& target) {
+    std::vector<std::string> names;
+    const std::string directory = ParentOf(target);
+    if (files.ListDirectory(directory, names) != 0) return;
+    const std::string targetName = NameOf(target);
+    for (const std::string& name : names) {
+        // The fixed name that earlier versions used goes too.
+        if (IsReplacementFileName(name, targetName) || name == targetName + ".new") {
+            files.Remove(directory + '/' + name);
+        }
+    }
 }
 
 }  // namespace zelquor::store

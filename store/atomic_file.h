@@ -1,56 +1,59 @@
 #pragma once
 
-#include <sys/types.h>
-
-#include <filesystem>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-// Small POSIX helpers for a file that several processes share: an exclusive lock held through a
-// lock file, reading a whole file, and replacing a file so that readers see the old content or
-// the new one and never a mixture, also after a crash. Failures answer an errno value.
+#include "store/file_system.h"
+
+// Helpers for a file that several processes share, on top of the file-system seam: an exclusive
+// lock held through a lock file, reading a whole file, and replacing a file so that readers see
+// the old content or the new one and never a mixture, also after a crash. Failures answer an
+// errno value; ENODEV stands for "not a regular file" and EFBIG for "larger than allowed".
 
 namespace zelquor::store {
 
-// Which version of a file a path leads to. Files are replaced, never rewritten in place, so a
-// new version has a new inode; size and modification time catch edits made in place.
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    long long modifiedSeconds = 0;
-    long modifiedNanoseconds = 0;
-
-    bool operator==(const FileIdentity&) const = default;
-};
-
 class ExclusiveFileLock {
 public:
-    ExclusiveFileLock() = default;
+    explicit ExclusiveFileLock(FileSystem& files) : files_(files) {}
     ExclusiveFileLock(const ExclusiveFileLock&) = delete;
     ExclusiveFileLock& operator=(const ExclusiveFileLock&) = delete;
     ~ExclusiveFileLock();
 
-    // Creates the lock file when missing (mode 0600) and waits for the lock.
-    int Acquire(const std::filesystem::path& lockFile);
+    // Creates the lock file when missing (mode 0600) and tries for the lock until maxWait has
+    // passed: EWOULDBLOCK when another process holds it all that time.
+    int Acquire(const std::string& lockFile, std::chrono::milliseconds maxWait);
 
 private:
-    int fd_ = -1;
+    FileSystem& files_;
+    FileSystem::Handle handle_ = -1;
 };
 
-// Creates the directory and any missing parents, each with the given mode.
-int CreateDirectories(const std::filesystem::path& directory, mode_t mode);
+// Where the file at path is kept: path itself, or the target of the symbolic links that lead from
+// it. A link is followed only when it belongs to the effective user, so that a link someone else
+// planted never leads a write (say, by root with the user's home) to a file of theirs. The answer
+// may not exist yet; anything there but a regular file is refused with ENODEV.
+int ResolveFile(FileSystem& files, const std::string& path, std::string& resolved);
 
-// Reads the whole file; ENOENT when it does not exist.
-int ReadWholeFile(const std::filesystem::path& file, std::string& content, FileIdentity& identity,
-                  mode_t& mode);
+// Creates the directory and any missing parents, each with the given permissions.
+int CreateDirectories(FileSystem& files, const std::string& directory, std::uint32_t permissions);
 
-// Where the path leads now, without opening it; ENOENT when nothing is there.
-int StatFile(const std::filesystem::path& file, FileIdentity& identity);
+// Reads the whole regular file, refusing one of more than maxBytes without reading it;
+// ENOENT when it does not exist.
+int ReadWholeFile(FileSystem& files, const std::string& file, std::size_t maxBytes, std::string& content,
+                  FileStatus& status);
 
-// Writes content to temp (same directory as target), flushes it to disk, renames it over target
-// and flushes the directory. identity receives the new file's identity.
-int ReplaceFile(const std::filesystem::path& target, const std::filesystem::path& temp,
-                std::string_view content, mode_t mode, FileIdentity& identity);
+// Writes content to a new file beside target (created exclusively under a fresh name), flushes
+// it, renames it over target and flushes the directory. A failure removes the new file.
+int ReplaceFile(FileSystem& files, const std::string& target, std::string_view content, std::uint32_t permissions);
+
+// Removes the new files that writers killed in the middle of ReplaceFile left beside target.
+// Only to be called while holding the lock that every writer of target takes.
+void RemoveLeftoverFiles(FileSystem& files, const std::string& target);
+
+// The names ReplaceFile gives its new files, for tests and for RemoveLeftoverFiles.
+bool IsReplacementFileName(std::string_view name, std::string_view targetName);
 
 }  // namespace zelquor::store

@@ -1,6 +1,10 @@
 #include "store/chat_font_colour.h"
 
+#include <exception>
+#include <new>
+
 #include "store/numbered_error.h"
+#include "store/store_failure_text.h"
 #include "store/text_to_long.h"
 #include "store/utf16_text.h"
 
@@ -25,6 +29,20 @@ ApplyMessage ErrorMessage(std::string text) {
     return ApplyMessage{std::move(text), std::string(kErrorTitle), true, kMessageStyleStop};
 }
 
+ApplyMessage NotSavedMessage(const clsRegistry& registry, const std::string& reason) {
+    std::string text(kNotSavedText);
+    text += ' ';
+    text += reason;
+    const std::string location = registry.StoreLocation();
+    if (location.empty()) {
+        text += '.';
+    } else {
+        text += ":\n";
+        text += location;
+    }
+    return ErrorMessage(std::move(text));
+}
+
 }  // namespace
 
 std::string StartupReadText(clsRegistry& registry) noexcept {
@@ -36,19 +54,28 @@ std::string StartupReadText(clsRegistry& registry) noexcept {
     }
 }
 
-ApplyMessage ApplyChatFontColour(clsRegistry& registry, const std::string& text3) {
+ApplyMessage ApplyChatFontColour(clsRegistry& registry, const std::string& text3) noexcept {
     try {
-        const std::int32_t colour = TextToLong(text3);
-        std::int32_t valueType = 3;
-        const std::int32_t flag = 0;
-        if (!registry.SetRegistryValue(kChatRoot, std::string(kChatKeyPath), std::string(kFontColorValueName),
-                                       Variant::Long(colour), valueType, flag)) {
-            return ErrorMessage(std::string(kNotSavedText));
+        try {
+            const std::int32_t colour = TextToLong(text3);
+            std::int32_t valueType = 3;
+            const std::int32_t flag = 0;
+            if (!registry.SetRegistryValue(kChatRoot, std::string(kChatKeyPath), std::string(kFontColorValueName),
+                                           Variant::Long(colour), valueType, flag)) {
+                return NotSavedMessage(registry, StoreFailureReason(registry.LastStoreFailure()));
+            }
+        } catch (const NumberedError& error) {
+            return ErrorMessage(error.Description() + std::string(kInvalidNumberSuffix));
+        } catch (const std::bad_alloc&) {
+            return NotSavedMessage(registry, "There was not enough memory");
+        } catch (const std::exception& error) {
+            return NotSavedMessage(registry, error.what());
         }
-    } catch (const NumberedError& error) {
-        return ErrorMessage(error.Description() + std::string(kInvalidNumberSuffix));
+        return ApplyMessage{std::string(kSuccessText), std::string(kSuccessTitle), false, kMessageStyleInformation};
+    } catch (...) {
+        // Even the message could not be made: say the least that is still true.
+        return ErrorMessage(std::string(kNotSavedText));
     }
-    return ApplyMessage{std::string(kSuccessText), std::string(kSuccessTitle), false, kMessageStyleInformation};
 }
 
 }  // namespace zelquor::store

@@ -23,7 +23,7 @@ inline constexpr std::string_view kSuccessText =
 inline constexpr std::string_view kSuccessTitle = "Font Color Changed";
 inline constexpr std::string_view kErrorTitle = "Error";
 inline constexpr std::string_view kInvalidNumberSuffix = ", Please Enter a Valid Number";
-inline constexpr std::string_view kNotSavedText = "The color could not be saved. Nothing was changed.";
+inline constexpr std::string_view kNotSavedText = "The color could not be saved.";
 
 // The text txtbefore shows at start for what the store holds: a number as signed decimal, a
 // string as itself, other data as UTF-16 text, "" when there is nothing. Never throws: whatever
@@ -39,6 +39,7 @@ struct ApplyMessage {
 };
 
 // Converts text3 and stores it as the font colour; a text that is not a number stores nothing.
-ApplyMessage ApplyChatFontColour(clsRegistry& registry, const std::string& text3);
+// A store that fails is reported with its reason and the store's location. Never throws.
+ApplyMessage ApplyChatFontColour(clsRegistry& registry, const std::string& text3) noexcept;
 
 }  // namespace zelquor::store

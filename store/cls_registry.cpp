@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "store/numbered_error.h"
-#include "store/user_registry.h"
+#include "store/default_registry.h"
 
 namespace zelquor::store {
 
@@ -61,14 +61,17 @@ RegResult Store(RegistryApi& api, RegHandle key, const std::string& name, std::u
 
 }  // namespace
 
-clsRegistry::clsRegistry() : api_(OpenUserRegistry()) {}
+clsRegistry::clsRegistry() : api_(OpenDefaultRegistry()) {}
 
 clsRegistry::clsRegistry(std::shared_ptr<RegistryApi> api) : api_(std::move(api)) {}
 
 bool clsRegistry::SetRegistryValue(std::int32_t hKey, std::string KeyName, std::string ValueName,
                                    Variant Value, std::int32_t& /*valueType*/, const std::int32_t& Flag) {
+    lastStoreFailure_ = kErrorSuccess;
     RegHandle handle = 0;
-    if (api_->CreateKey(AsHandle(hKey), KeyName, kKeyAllAccessNoStandardRights, handle, nullptr) != kErrorSuccess) {
+    if (RegResult r = api_->CreateKey(AsHandle(hKey), KeyName, kKeyAllAccessNoStandardRights, handle, nullptr);
+        r != kErrorSuccess) {
+        lastStoreFailure_ = r;
         return false;
     }
     OpenedKey key(*api_, handle);
@@ -103,6 +106,7 @@ bool clsRegistry::SetRegistryValue(std::int32_t hKey, std::string KeyName, std::
             return false;  // a kind the registry has no type for: nothing is stored
     }
     key.Close();
+    lastStoreFailure_ = stored;
     return stored == kErrorSuccess;
 }
 

@@ -35,11 +35,18 @@ public:
     // Deletes one value (an empty name: the key's default value); never deletes the key.
     bool DeleteRegistryValueOrKey(std::int32_t hKey, const std::string& RegKeyName, const std::string& ValueName);
 
+    // For telling the user why a store failed and where: the code of the registry call that made
+    // the last SetRegistryValue answer false (0 after one that answered true), and where the
+    // values are kept ("" when there is nothing to name).
+    RegResult LastStoreFailure() const { return lastStoreFailure_; }
+    std::string StoreLocation() const { return api_->Location(); }
+
 private:
     std::string ExpandEnvStrings(const std::string& text);
     static std::int32_t SwapByteOrder(std::int32_t value);
 
     std::shared_ptr<RegistryApi> api_;
+    RegResult lastStoreFailure_ = kErrorSuccess;
 };
 
 }  // namespace zelquor::store

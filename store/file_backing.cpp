@@ -1,89 +1,114 @@
 #include "store/file_backing.h"
 
 #include <cerrno>
-#include <string>
 
+#include "store/atomic_file.h"
 #include "store/reg_file_format.h"
 
 namespace zelquor::store {
 
 namespace {
 
-constexpr mode_t kNewFileMode = 0600;
-constexpr mode_t kNewDirectoryMode = 0700;
-
-RegResult ResultForErrno(int error) {
-    return error == EACCES || error == EPERM || error == EROFS ? kErrorAccessDenied
-                                                               : kErrorRegistryIoFailed;
-}
-
-std::filesystem::path WithSuffix(const std::filesystem::path& file, const char* suffix) {
-    std::filesystem::path p = file;
-    p += suffix;
-    return p;
-}
+constexpr std::uint32_t kNewFilePermissions = 0600;
+constexpr std::uint32_t kNewDirectoryPermissions = 0700;
+constexpr std::uint32_t kAnyWritePermission = 0222;
 
 }  // namespace
 
-FileBacking::FileBacking(std::filesystem::path file)
-    : file_(std::move(file)), lockFile_(WithSuffix(file_, ".lock")), tempFile_(WithSuffix(file_, ".new")) {}
+RegResult ResultForFileError(int error) {
+    switch (error) {
+        case 0: return kErrorSuccess;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case ELOOP:  // a link where the store never follows one
+            return kErrorAccessDenied;
+        case ENOSPC:
+        case EDQUOT:
+            return kErrorDiskFull;
+        case EFBIG: return kErrorFileTooLarge;
+        case ENODEV: return kErrorBadFileType;
+        case EWOULDBLOCK: return kErrorLockViolation;
+        case ENOENT:
+        case ENOTDIR:
+            return kErrorPathNotFound;
+        default: return kErrorRegistryIoFailed;
+    }
+}
 
-void FileBacking::Forget() { tree_.reset(); }
+FileBacking::FileBacking(std::filesystem::path file, FileSystem& files, Limits limits)
+    : file_(std::move(file)), files_(files), limits_(limits) {}
 
-RegResult FileBacking::Refresh() {
-    FileIdentity now;
-    int statError = StatFile(file_, now);
-    if (statError == ENOENT) {
+void FileBacking::Forget() {
+    tree_.reset();
+    content_.clear();
+}
+
+RegResult FileBacking::Refresh(const std::string& resolved) {
+    std::string content;
+    FileStatus status;
+    const int r = ReadWholeFile(files_, resolved, limits_.maxFileBytes, content, status);
+    if (r == ENOENT) {
         if (!tree_ || fileExists_) tree_ = std::make_unique<RegTree>();
         fileExists_ = false;
-        mode_ = kNewFileMode;
+        content_.clear();
+        permissions_ = kNewFilePermissions;
         return kErrorSuccess;
     }
-    if (statError != 0) return ResultForErrno(statError);
-    if (tree_ && fileExists_ && now == identity_) return kErrorSuccess;
+    if (r != 0) return ResultForFileError(r);
+    permissions_ = status.permissions;
+    // Compared by content, not by size and time: a file system with coarse timestamps can
+    // show a changed file with the old ones.
+    if (tree_ && fileExists_ && content == content_) return kErrorSuccess;
 
     Forget();
-    std::string content;
-    FileIdentity identity;
-    mode_t mode = kNewFileMode;
-    if (int r = ReadWholeFile(file_, content, identity, mode); r != 0) {
-        if (r == ENOENT) return Refresh();  // replaced between stat and open: look again
-        return ResultForErrno(r);
-    }
     auto tree = std::make_unique<RegTree>();
     if (!ParseRegFile(content, *tree)) return kErrorBadDatabase;
     tree_ = std::move(tree);
     fileExists_ = true;
-    identity_ = identity;
-    mode_ = mode & 0777;
+    content_ = std::move(content);
     return kErrorSuccess;
 }
 
 RegResult FileBacking::Read(const RegTree*& tree) {
-    RegResult r = Refresh();
-    if (r != kErrorSuccess) return r;
+    if (!file_.is_absolute()) return kErrorPathNotFound;
+    std::string resolved;
+    if (int r = ResolveFile(files_, file_.string(), resolved); r != 0) return ResultForFileError(r);
+    if (RegResult r = Refresh(resolved); r != kErrorSuccess) return r;
     tree = tree_.get();
     return kErrorSuccess;
 }
 
 RegResult FileBacking::Update(const Change& change) {
-    if (int r = CreateDirectories(file_.parent_path(), kNewDirectoryMode); r != 0) return ResultForErrno(r);
-    ExclusiveFileLock lock;
-    if (int r = lock.Acquire(lockFile_); r != 0) return ResultForErrno(r);
-    if (RegResult r = Refresh(); r != kErrorSuccess) return r;
+    if (!file_.is_absolute()) return kErrorPathNotFound;
+    if (int r = CreateDirectories(files_, file_.parent_path().string(), kNewDirectoryPermissions); r != 0) {
+        return ResultForFileError(r);
+    }
+    std::string resolved;
+    if (int r = ResolveFile(files_, file_.string(), resolved); r != 0) return ResultForFileError(r);
+    ExclusiveFileLock lock(files_);
+    if (int r = lock.Acquire(resolved + ".lock", limits_.maxLockWait); r != 0) return ResultForFileError(r);
+    RemoveLeftoverFiles(files_, resolved);
+
+    // Under the lock, always from what is on disk now.
+    if (RegResult r = Refresh(resolved); r != kErrorSuccess) return r;
+    if (fileExists_) {
+        if ((permissions_ & kAnyWritePermission) == 0) return kErrorAccessDenied;  // made read-only
+        if (int r = files_.CheckWritable(resolved); r != 0) return ResultForFileError(r);
+    }
 
     bool changed = false;
     RegResult result = change(*tree_, changed);
     if (result != kErrorSuccess || !changed) return result;
 
     // From here the tree in memory is ahead of the file until the replace succeeds.
-    FileIdentity identity;
-    if (int r = ReplaceFile(file_, tempFile_, WriteRegFile(*tree_), mode_, identity); r != 0) {
+    std::string text = WriteRegFile(*tree_);
+    if (int r = ReplaceFile(files_, resolved, text, permissions_); r != 0) {
         Forget();
-        return ResultForErrno(r);
+        return ResultForFileError(r);
     }
     fileExists_ = true;
-    identity_ = identity;
+    content_ = std::move(text);
     return kErrorSuccess;
 }
 

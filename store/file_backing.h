@@ -1,42 +1,59 @@
 #pragma once
 
-#include <sys/types.h>
-
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
-#include "store/atomic_file.h"
+#include "store/file_system.h"
 #include "store/tree_backing.h"
 
 namespace zelquor::store {
 
 // Keys kept in one .reg file that other processes (and people) may change at any time.
 //
-// A read parses the file only when it changed since the last read. A change locks the lock file
-// beside the store, re-reads, applies the one change and replaces the file (new file in the
-// same directory, flushed, renamed over the old one). A file that cannot be parsed is never
-// overwritten: the change answers kErrorBadDatabase and the file stays as it was.
+// A read parses the file only when its content differs from what was parsed last. A change
+// locks the lock file beside the store, reads what is on disk now, applies the one change and
+// replaces the file (new file created beside it, flushed, renamed over the old one). A file that
+// cannot be parsed is never overwritten: the change answers kErrorBadDatabase and the file stays
+// as it was. A store file that is a symbolic link of the user's own is written through to the
+// link's target; one the user made read-only is left alone (kErrorAccessDenied).
 class FileBacking : public TreeBacking {
 public:
-    explicit FileBacking(std::filesystem::path file);
+    struct Limits {
+        std::size_t maxFileBytes = 16 * 1024 * 1024;
+        std::chrono::milliseconds maxLockWait{3000};
+    };
+
+    // A file path that is not absolute (no home to keep it in) serves nothing: every call
+    // answers kErrorPathNotFound.
+    FileBacking(std::filesystem::path file, FileSystem& files, Limits limits);
+    explicit FileBacking(std::filesystem::path file, FileSystem& files = SystemFileSystem())
+        : FileBacking(std::move(file), files, Limits{}) {}
 
     RegResult Read(const RegTree*& tree) override;
     RegResult Update(const Change& change) override;
+    std::string Location() const override { return file_.string(); }
 
     const std::filesystem::path& File() const { return file_; }
 
 private:
-    RegResult Refresh();
+    RegResult Refresh(const std::string& resolved);
     void Forget();
 
     std::filesystem::path file_;
-    std::filesystem::path lockFile_;
-    std::filesystem::path tempFile_;
+    FileSystem& files_;
+    Limits limits_;
 
     std::unique_ptr<RegTree> tree_;  // null until a read succeeds
     bool fileExists_ = false;
-    FileIdentity identity_;
-    mode_t mode_ = 0600;
+    std::string content_;  // the text tree_ was parsed from or written as
+    std::uint32_t permissions_ = 0600;
 };
+
+// The result code for a failed file operation's errno value.
+RegResult ResultForFileError(int error);
 
 }  // namespace zelquor::store

@@ -2,10 +2,11 @@
 
 namespace zelquor::store {
 
-std::size_t CountUtf8Chars(std::string_view text) {
+std::size_t CountUtf16Units(std::string_view text) {
     std::size_t count = 0;
     for (unsigned char c : text) {
         if ((c & 0xC0) != 0x80) ++count;
+        if (c >= 0xF0) ++count;  // beyond the BMP: a surrogate pair
     }
     return count;
 }
@@ -29,13 +30,13 @@ bool HoldsLineBreakOrNul(std::string_view name) {
 RegResult CheckKeyName(std::string_view component) {
     if (component.empty() || HoldsLineBreakOrNul(component)) return kErrorInvalidParameter;
     if (component.find('\\') != std::string_view::npos) return kErrorInvalidParameter;
-    if (CountUtf8Chars(component) > kMaxKeyNameChars) return kErrorInvalidParameter;
+    if (CountUtf16Units(component) > kMaxKeyNameChars) return kErrorInvalidParameter;
     return kErrorSuccess;
 }
 
 RegResult CheckValueName(std::string_view name) {
     if (HoldsLineBreakOrNul(name)) return kErrorInvalidParameter;
-    if (CountUtf8Chars(name) > kMaxValueNameChars) return kErrorInvalidParameter;
+    if (CountUtf16Units(name) > kMaxValueNameChars) return kErrorInvalidParameter;
     return kErrorSuccess;
 }
 

@@ -69,11 +69,17 @@ public:
         bool headerSeen = false;
         std::string_view line;
         while (NextLine(line)) {
+            const std::string_view whole = line;
             line = TrimRight(TrimLeft(line));
-            if (line.empty() || line.front() == ';') continue;
+            if (line.empty() || line.front() == ';') {
+                KeepLine(line.empty() ? line : TrimLineEnd(whole));
+                continue;
+            }
             if (!headerSeen) {
                 if (line != kHeader) return Fail(error, "the first line is not REGEDIT4");
                 headerSeen = true;
+                tree_.linesBeforeHeader = std::move(pending_);
+                pending_.clear();
             } else if (line.front() == '[') {
                 if (!ParseSection(line)) return Fail(error, reason_);
             } else if (line.front() == '"' || line.front() == '@') {
@@ -83,6 +89,7 @@ public:
                 return Fail(error, "a line that is neither a key nor a value");
             }
         }
+        tree_.linesAtEnd = std::move(pending_);
         return true;
     }
 
@@ -96,6 +103,18 @@ private:
         pos_ = end + 1;
         ++lineNumber_;
         return true;
+    }
+
+    // A blank or comment line, kept for whatever comes next.
+    void KeepLine(std::string_view line) {
+        pending_.append(line);
+        pending_.push_back('\n');
+    }
+
+    // The blanks and carriage returns at a line's end are not kept: a written line ends in '\n'.
+    static std::string_view TrimLineEnd(std::string_view line) {
+        while (!line.empty() && (IsBlank(line.back()) || line.back() == '\r')) line.remove_suffix(1);
+        return line;
     }
 
     bool Fail(std::string* error, const std::string& reason) {
@@ -118,6 +137,8 @@ private:
         while (!path.empty() && path.front() == '\\') path.remove_prefix(1);
         if (SplitKeyPath(path, components_) != kErrorSuccess) return Refuse("a key name the store refuses");
         current_ = &tree_.Create(components_);
+        current_->MarkListed(pending_);
+        pending_.clear();
         return true;
     }
 
@@ -142,9 +163,12 @@ private:
         return Refuse("a quoted text without its closing quote");
     }
 
+    // Only blanks or a comment may follow the data; the comment is kept.
     bool AtEndOfData(std::string_view rest) {
         rest = TrimLeft(rest);
-        return rest.empty() || rest.front() == ';';
+        if (!rest.empty() && rest.front() != ';') return false;
+        comment_ = TrimLineEnd(rest);
+        return true;
     }
 
     bool ParseValue(std::string_view line) {
@@ -161,6 +185,7 @@ private:
 
         std::vector<std::uint8_t> data;
         std::uint32_t type = 0;
+        comment_ = {};
         if (!line.empty() && line.front() == '"') {
             std::string text;
             if (!TakeQuoted(line, text)) return false;
@@ -188,7 +213,10 @@ private:
         } else {
             return Refuse("a value of unknown form");
         }
-        current_->SetValue(name_, type, std::move(data));
+        RegValue& value = current_->SetValue(name_, type, std::move(data));
+        value.linesBefore += pending_;
+        pending_.clear();
+        if (!comment_.empty()) value.comment = comment_;
         return true;
     }
 
@@ -196,7 +224,7 @@ private:
     bool ParseHexBytes(std::string_view rest, std::vector<std::uint8_t>& data) {
         for (;;) {
             rest = TrimLeft(rest);
-            if (rest.empty() || rest.front() == ';') return true;
+            if (rest.empty() || rest.front() == ';') return AtEndOfData(rest);
             if (rest.front() == '\\' && TrimLeft(rest.substr(1)).empty()) {
                 if (!NextLine(rest)) return Refuse("a continued line at the end of the file");
                 continue;
@@ -221,6 +249,8 @@ private:
     std::vector<std::string> components_;
     std::string name_;
     std::string reason_;
+    std::string pending_;       // blank and comment lines not yet given to a key or value
+    std::string_view comment_;  // the comment after the data of the value being read
 };
 
 bool IsValidUtf8(const std::uint8_t* p, std::size_t n) {
@@ -291,6 +321,7 @@ void AppendHexBytes(std::string& out, const std::vector<std::uint8_t>& data, std
 }
 
 void AppendValue(std::string& out, const RegValue& value) {
+    out += value.linesBefore;
     const std::size_t lineStart = out.size();
     if (value.name.empty()) {
         out.push_back('@');
@@ -317,20 +348,29 @@ void AppendValue(std::string& out, const RegValue& value) {
         }
         AppendHexBytes(out, value.data, lineStart);
     }
+    if (!value.comment.empty()) {
+        out.push_back(' ');
+        out += value.comment;
+    }
     out.push_back('\n');
 }
 
-void AppendKey(std::string& out, const RegKey& key, std::string& path) {
-    out += '[';
-    out += path;
-    out += "]\n";
-    for (const RegValue& value : key.Values()) AppendValue(out, value);
-    out += '\n';
+// A key gets a section when it was listed in the file, holds values, or has no subkeys to imply
+// it: a chain of empty keys is written as its last key's one line, so that the file grows with
+// the store and not with the square of its depth.
+void AppendKey(std::string& out, const RegKey& key, std::string& path, bool isRoot) {
+    if (key.Listed() || !key.Values().empty() || (!isRoot && key.Subkeys().empty())) {
+        out += key.Listed() ? key.LinesBefore() : "\n";
+        out += '[';
+        out += path;
+        out += "]\n";
+        for (const RegValue& value : key.Values()) AppendValue(out, value);
+    }
     for (const auto& subkey : key.Subkeys()) {
         const std::size_t length = path.size();
         path += '\\';
         path += subkey->Name();
-        AppendKey(out, *subkey, path);
+        AppendKey(out, *subkey, path, false);
         path.resize(length);
     }
 }
@@ -342,19 +382,12 @@ bool ParseRegFile(std::string_view text, RegTree& tree, std::string* error) {
 }
 
 std::string WriteRegFile(const RegTree& tree) {
-    std::string out;
+    std::string out = tree.linesBeforeHeader;
     out += kHeader;
-    out += "\n\n";
+    out += '\n';
     std::string path(kRootName);
-    const RegKey& root = tree.Root();
-    if (!root.Values().empty()) {
-        AppendKey(out, root, path);
-        return out;
-    }
-    for (const auto& subkey : root.Subkeys()) {
-        path = std::string(kRootName) + '\\' + subkey->Name();
-        AppendKey(out, *subkey, path);
-    }
+    AppendKey(out, tree.Root(), path, true);
+    out += tree.linesAtEnd;
     return out;
 }
 

@@ -16,7 +16,10 @@
 //   "Other"=hex(7):61,00,00
 //
 // Reading also accepts CRLF line ends, blank lines, ';' comments, blanks around '=' and
-// hex data continued over several lines with a trailing backslash.
+// hex data continued over several lines with a trailing backslash. Blank lines and comments
+// (whole lines, and a comment after a value's data) are kept and written back where they stood.
+// A key with neither values nor a section of its own in the file is not written when its
+// subkeys' sections name it.
 
 namespace zelquor::store {
 

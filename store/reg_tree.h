@@ -9,6 +9,8 @@
 
 // The keys and values of HKEY_CURRENT_USER in memory. Names compare without regard to case and
 // keep the case they were first given; keys and values keep the order in which they appeared.
+// The blank and comment lines a person wrote in the store file travel with the key or value
+// they stood before, so that a write keeps them.
 
 namespace zelquor::store {
 
@@ -16,8 +18,13 @@ struct RegValue {
     std::string name;
     std::uint32_t type = 0;
     std::vector<std::uint8_t> data;
+    std::string linesBefore{};  // whole lines, each ending in '\n'
+    std::string comment{};      // a "; ..." after the data on its line, or ""
 
-    bool operator==(const RegValue&) const = default;
+    // The content: name, type and data.
+    bool operator==(const RegValue& other) const {
+        return name == other.name && type == other.type && data == other.data;
+    }
 };
 
 class RegKey {
@@ -37,20 +44,36 @@ public:
     const std::vector<std::unique_ptr<RegKey>>& Subkeys() const { return subkeys_; }
 
     const RegValue* FindValue(std::string_view name) const;
-    // Replaces the data of an existing value (keeping its name's case) or appends a new value.
-    void SetValue(std::string_view name, std::uint32_t type, std::vector<std::uint8_t> data);
+    RegValue* FindValue(std::string_view name);
+    // Replaces the data of an existing value (keeping its name's case and its lines) or appends
+    // a new value.
+    RegValue& SetValue(std::string_view name, std::uint32_t type, std::vector<std::uint8_t> data);
     bool DeleteValue(std::string_view name);
     const std::vector<RegValue>& Values() const { return values_; }
+
+    // Whether the store file gave the key a section of its own, and the lines before it.
+    bool Listed() const { return listed_; }
+    const std::string& LinesBefore() const;
+    void MarkListed(std::string_view linesBefore);
 
     // Same names (as stored), values and subkeys, in the same order.
     bool SameContentAs(const RegKey& other) const;
 
 private:
+    using NameIndex = std::unordered_map<std::string, std::size_t>;
+
+    std::size_t FindValueIndex(std::string_view name) const;
+    std::size_t FindSubkeyIndex(std::string_view name) const;
+
     std::string name_;
     std::vector<RegValue> values_;
-    std::unordered_map<std::string, std::size_t> valueIndex_;
     std::vector<std::unique_ptr<RegKey>> subkeys_;
-    std::unordered_map<std::string, std::size_t> subkeyIndex_;
+    // Built only once a key has many values or subkeys: most keys have a few, and a scan of
+    // those costs less memory than a hash table per key.
+    std::unique_ptr<NameIndex> valueIndex_;
+    std::unique_ptr<NameIndex> subkeyIndex_;
+    std::unique_ptr<std::string> linesBefore_;
+    bool listed_ = false;
 };
 
 class RegTree {
@@ -66,6 +89,10 @@ public:
     RegKey& Create(const std::vector<std::string>& path, bool* created = nullptr);
 
     bool SameContentAs(const RegTree& other) const { return root_.SameContentAs(other.root_); }
+
+    // Lines of the store file before its header and after its last key.
+    std::string linesBeforeHeader;
+    std::string linesAtEnd = "\n";
 
 private:
     RegKey root_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // The registry calls that clsRegistry makes, as one interface: the Windows registry can serve it
@@ -20,8 +21,13 @@ inline constexpr RegHandle kHkeyCurrentUser = 0x80000001u;
 
 inline constexpr RegResult kErrorSuccess = 0;
 inline constexpr RegResult kErrorFileNotFound = 2;
+inline constexpr RegResult kErrorPathNotFound = 3;       // no folder to keep the store in
 inline constexpr RegResult kErrorAccessDenied = 5;
 inline constexpr RegResult kErrorInvalidHandle = 6;
+inline constexpr RegResult kErrorLockViolation = 33;     // another process kept the store locked
+inline constexpr RegResult kErrorDiskFull = 112;
+inline constexpr RegResult kErrorBadFileType = 222;      // the store's path is not a regular file
+inline constexpr RegResult kErrorFileTooLarge = 223;
 inline constexpr RegResult kErrorInvalidParameter = 87;
 inline constexpr RegResult kErrorBadPathName = 161;
 inline constexpr RegResult kErrorMoreData = 234;
@@ -66,6 +72,9 @@ public:
     virtual RegResult QueryValue(RegHandle key, std::string_view valueName, std::uint32_t& type,
                                  std::uint8_t* data, std::uint32_t& size) = 0;
 
+    // For string types, as the registry does, a size that leaves out a terminating zero which
+    // directly follows the data is taken to include it: data must then be readable one byte
+    // beyond size.
     virtual RegResult SetValue(RegHandle key, std::string_view valueName, std::uint32_t type,
                                const std::uint8_t* data, std::uint32_t size) = 0;
 
@@ -78,6 +87,10 @@ public:
     // writes it to destination only when destinationSize is at least that; 0 on failure.
     virtual std::uint32_t ExpandEnvironmentStrings(std::string_view source, char* destination,
                                                    std::uint32_t destinationSize) = 0;
+
+    // Where the values are kept, to name in a message to the user: a file's path, or "" when
+    // there is nothing a user could look for.
+    virtual std::string Location() const { return {}; }
 };
 
 }  // namespace zelquor::store

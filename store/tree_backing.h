@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "store/reg_tree.h"
 #include "store/registry_api.h"
@@ -20,6 +21,9 @@ public:
     // it found it.
     using Change = std::function<RegResult(RegTree& tree, bool& changed)>;
     virtual RegResult Update(const Change& change) = 0;
+
+    // Where the keys are kept, for messages: "" when in memory.
+    virtual std::string Location() const { return {}; }
 };
 
 class MemoryBacking : public TreeBacking {

@@ -89,6 +89,7 @@ RegResult TreeRegistry::QueryValue(RegHandle key, std::string_view valueName, st
     const OpenedKey* opened = Lookup(key);
     if (!opened) return kErrorInvalidHandle;
     if (!(opened->access & kKeyQueryValue)) return kErrorAccessDenied;
+    if (RegResult r = CheckValueName(valueName); r != kErrorSuccess) return r;
     const RegTree* tree = nullptr;
     if (RegResult r = backing_->Read(tree); r != kErrorSuccess) return r;
     const RegKey* regKey = tree->Find(opened->path);
@@ -115,6 +116,12 @@ RegResult TreeRegistry::SetValue(RegHandle key, std::string_view valueName, std:
     if (!(opened->access & kKeySetValue)) return kErrorAccessDenied;
     if (RegResult r = CheckValueName(valueName); r != kErrorSuccess) return r;
     if (!data && size > 0) return kErrorInvalidParameter;
+    // Like the registry, count a terminating zero that the given size left out but that directly
+    // follows string data.
+    const bool isString = type == kRegSz || type == kRegExpandSz || type == kRegMultiSz;
+    if (isString && size > 0 && size < std::numeric_limits<std::uint32_t>::max() && data[size - 1] != 0 && data[size] == 0) {
+        ++size;
+    }
     std::vector<std::uint8_t> bytes(data, data + size);
     return backing_->Update([&](RegTree& tree, bool& changed) {
         RegKey* regKey = tree.Find(opened->path);

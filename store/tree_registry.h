@@ -30,6 +30,7 @@ public:
     RegResult CloseKey(RegHandle key) override;
     std::uint32_t ExpandEnvironmentStrings(std::string_view source, char* destination,
                                            std::uint32_t destinationSize) override;
+    std::string Location() const override { return backing_->Location(); }
 
 private:
     struct OpenedKey {

@@ -12,26 +12,28 @@ namespace zelquor::store {
 
 namespace {
 
-std::filesystem::path HomeDirectory(const char* home) {
-    if (home && *home) return home;
-    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
-    return {};
-}
+bool IsAbsolute(const char* path) { return path && path[0] == '/'; }
 
 }  // namespace
 
-std::filesystem::path UserStorePath(const char* xdgConfigHome, const char* home) {
+std::filesystem::path UserStorePath(const char* xdgConfigHome, const char* home, const char* userDatabaseHome) {
     std::filesystem::path configHome;
-    if (xdgConfigHome && xdgConfigHome[0] == '/') {
+    if (IsAbsolute(xdgConfigHome)) {
         configHome = xdgConfigHome;
+    } else if (IsAbsolute(home)) {
+        configHome = std::filesystem::path(home) / ".config";
+    } else if (IsAbsolute(userDatabaseHome)) {
+        configHome = std::filesystem::path(userDatabaseHome) / ".config";
     } else {
-        configHome = HomeDirectory(home) / ".config";
+        // Kept nowhere, rather than under whatever the current folder happens to be.
+        return {};
     }
     return configHome / "zelquor" / "registry.reg";
 }
 
 std::filesystem::path DefaultUserStorePath() {
-    return UserStorePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    const passwd* entry = ::getpwuid(::geteuid());
+    return UserStorePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), entry ? entry->pw_dir : nullptr);
 }
 
 std::unique_ptr<RegistryApi> OpenFileRegistry(const std::filesystem::path& file) {

@@ -158,7 +158,7 @@ TEST_F(ChatFontColourTest, ApplyThatCannotStoreSaysSo) {
     EXPECT_TRUE(message.isError);
     EXPECT_EQ(message.title, "Error");
     EXPECT_EQ(message.style, 16);
-    EXPECT_EQ(message.text, "The color could not be saved. Nothing was changed.");
+    EXPECT_EQ(message.text, "The color could not be saved. The store file is damaged and cannot be read:\n" + file->string());
     EXPECT_EQ(FileText(), before);
 }
 

@@ -224,9 +224,16 @@ TEST_F(ClsRegistryTest, ConvertsWhatWasStoredByItsType) {
 TEST_F(ClsRegistryTest, ExpandsEnvironmentReferencesOfExpandableStrings) {
     ASSERT_TRUE(Set("Path", Variant::String("%ZQ_HOME%\\cfg %UNDEFINED% 100%"), 1));
     EXPECT_EQ(Get("Path"), Variant::String("/home/zq\\cfg %UNDEFINED% 100%"));
-    // An undefined reference's closing % can open the next one.
+    // How an undefined reference ends is the platform's own: in our file store its closing % can
+    // open the next reference; Wine's ExpandEnvironmentStringsW keeps "%NOPE%" whole.
     ASSERT_TRUE(Set("Chained", Variant::String("%NOPE%ZQ_HOME%%%"), 1));
-    EXPECT_EQ(Get("Chained"), Variant::String("%NOPE/home/zq%%"));
+    if (storeUnderTest_->File()) {
+        EXPECT_EQ(Get("Chained"), Variant::String("%NOPE/home/zq%%"));
+    } else {
+        const Variant chained = Get("Chained");
+        EXPECT_TRUE(chained == Variant::String("%NOPE/home/zq%%") || chained == Variant::String("%NOPE%ZQ_HOME%%%"))
+            << ::testing::PrintToString(chained);
+    }
     ASSERT_TRUE(Set("Plain", Variant::String("%ZQ_HOME%"), 0));
     EXPECT_EQ(Get("Plain"), Variant::String("%ZQ_HOME%"));
 }

@@ -66,7 +66,7 @@ TEST_F(FileStoreTest, FirstWriteCreatesAPrivateFileInAPrivateDirectory) {
     EXPECT_EQ(st.st_mode & 07777, 0700u);
     ASSERT_EQ(::stat(file_.parent_path().parent_path().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0700u);
-    EXPECT_EQ(ReadFile(file_), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n\n[HKEY_CURRENT_USER\\Software\\Zelquor]\n\n");
+    EXPECT_EQ(ReadFile(file_), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Zelquor]\n\n");
     EXPECT_EQ(store_->CloseKey(h), kErrorSuccess);
 }
 
@@ -96,6 +96,10 @@ TEST_F(FileStoreTest, AnswersTheRegistrysCodes) {
         {"value name of 16,383 characters", kErrorSuccess, SetDword(*store_, key, std::string(16383, 'v'), 1)},
         {"value name of 16,384 characters", kErrorInvalidParameter, SetDword(*store_, key, std::string(16384, 'v'), 1)},
         {"value name with a line break", kErrorInvalidParameter, SetDword(*store_, key, "a\nb", 1)},
+        {"key name of 128 characters beyond the BMP", kErrorInvalidParameter,
+         store_->CreateKey(key, [] { std::string s; for (int i = 0; i < 128; ++i) s += "\xF0\x9F\x98\x80"; return s; }(), 0x3F, h, nullptr)},
+        {"query with a value name of 16,384 characters", kErrorInvalidParameter,
+         store_->QueryValue(key, std::string(16384, 'v'), type, nullptr, size)},
         {"another root", kErrorInvalidHandle, store_->CreateKey(0x80000002u, "Software", 0x3F, h, nullptr)},
         {"a handle never opened", kErrorInvalidHandle, SetDword(*store_, 0x12345678u, "V", 1)},
         {"a closed handle", kErrorInvalidHandle, SetDword(*store_, closed, "V", 1)},
@@ -126,6 +130,34 @@ TEST_F(FileStoreTest, QueryAnswersMoreDataWithTheSizeNeeded) {
     EXPECT_EQ(buffer[5], 6);
 }
 
+TEST_F(FileStoreTest, StringsCountAZeroThatDirectlyFollowsTheirData) {
+    const RegHandle key = Create(*store_, "K");
+    struct Case {
+        const char* what;
+        std::uint32_t type;
+        std::string buffer;  // the caller's bytes, beyond the size given too
+        std::uint32_t size;
+        std::size_t stored;
+    };
+    const Case cases[] = {
+        {"text whose zero was left out", kRegSz, {"abc\0", 4}, 3, 4},
+        {"expandable text whose zero was left out", kRegExpandSz, {"%A%\0", 4}, 3, 4},
+        {"multi-string whose zeros were left out: one is counted", kRegMultiSz, {"a\0b\0\0", 5}, 3, 4},
+        {"text with its zero counted", kRegSz, {"abc\0\0", 5}, 4, 4},
+        {"text followed by more text", kRegSz, "abcd", 3, 3},
+        {"binary data followed by a zero", kRegBinary, {"abc\0", 4}, 3, 3},
+        {"empty text", kRegSz, {"\0", 1}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto* data = reinterpret_cast<const std::uint8_t*>(c.buffer.data());
+        ASSERT_EQ(store_->SetValue(key, "V", c.type, data, c.size), kErrorSuccess);
+        std::uint32_t type = 0, size = 0;
+        ASSERT_EQ(store_->QueryValue(key, "V", type, nullptr, size), kErrorSuccess);
+        EXPECT_EQ(size, c.stored);
+    }
+}
+
 TEST_F(FileStoreTest, SeesChangesMadeByOthers) {
     const RegHandle mine = Create(*store_, "Shared");
     auto other = Open();
@@ -147,6 +179,38 @@ TEST_F(FileStoreTest, SeesChangesMadeByOthers) {
     EXPECT_EQ(GetDword(*store_, mine, "V"), -kErrorKeyDeleted);
     EXPECT_EQ(SetDword(*store_, mine, "V", 1), kErrorKeyDeleted);
     EXPECT_EQ(store_->CloseKey(mine), kErrorSuccess);
+}
+
+TEST_F(FileStoreTest, AWriteKeepsTheCommentsAndBlankLinesAPersonWrote) {
+    WriteFile(file_,
+              "; Zelquor's colours\r\n"
+              "REGEDIT4\r\n"
+              "\r\n"
+              "; the chat client reads this one\r\n"
+              "[HKEY_CURRENT_USER\\Chat]\r\n"
+              "\"FontColor\"=dword:00000001 ; blue, from 2019\r\n"
+              "\r\n"
+              "  ; kept for later\r\n"
+              "\"Spare\"=dword:00000002\r\n"
+              "\r\n"
+              "; the end\r\n");
+    RegHandle key = 0;
+    ASSERT_EQ(store_->OpenKey(kHkeyCurrentUser, "Chat", 0x3F, key), kErrorSuccess);
+    ASSERT_EQ(SetDword(*store_, key, "FontColor", 255), kErrorSuccess);
+    ASSERT_EQ(SetDword(*store_, key, "New", 3), kErrorSuccess);
+    EXPECT_EQ(ReadFile(file_),
+              "; Zelquor's colours\n"
+              "REGEDIT4\n"
+              "\n"
+              "; the chat client reads this one\n"
+              "[HKEY_CURRENT_USER\\Chat]\n"
+              "\"FontColor\"=dword:000000ff ; blue, from 2019\n"
+              "\n"
+              "  ; kept for later\n"
+              "\"Spare\"=dword:00000002\n"
+              "\"New\"=dword:00000003\n"
+              "\n"
+              "; the end\n");
 }
 
 TEST_F(FileStoreTest, AnUnparsableFileIsNeverOverwritten) {

@@ -68,15 +68,14 @@ TEST(RegFileFormatTest, WritesEachValueAsItsOneLine) {
     }
 }
 
-TEST(RegFileFormatTest, EveryKeyHasItsSectionInTreeOrder) {
+TEST(RegFileFormatTest, KeysAreWrittenInTreeOrderAndEmptyParentsOnlyByTheirSubkeys) {
     RegTree tree;
     tree.Create({"Software", "Zelquor", "Empty"});
     tree.Create({"Software", "Zelquor"}).SetValue("V", kRegDword, {1, 0, 0, 0});
     tree.Create({"Other"});
-    EXPECT_EQ(WriteRegFile(tree),
+    const std::string written = WriteRegFile(tree);
+    EXPECT_EQ(written,
               "REGEDIT4\n"
-              "\n"
-              "[HKEY_CURRENT_USER\\Software]\n"
               "\n"
               "[HKEY_CURRENT_USER\\Software\\Zelquor]\n"
               "\"V\"=dword:00000001\n"
@@ -85,9 +84,70 @@ TEST(RegFileFormatTest, EveryKeyHasItsSectionInTreeOrder) {
               "\n"
               "[HKEY_CURRENT_USER\\Other]\n"
               "\n");
+    RegTree back;
+    ASSERT_TRUE(ParseRegFile(written, back));
+    EXPECT_TRUE(back.SameContentAs(tree)) << "Software comes back from its subkey's section";
+
     tree.Root().SetValue("Top", kRegSz, {0});
-    EXPECT_TRUE(WriteRegFile(tree).starts_with("REGEDIT4\n\n[HKEY_CURRENT_USER]\n\"Top\"=\"\"\n\n[HKEY_CURRENT_USER\\Software]\n"));
+    EXPECT_TRUE(WriteRegFile(tree).starts_with("REGEDIT4\n\n[HKEY_CURRENT_USER]\n\"Top\"=\"\"\n\n[HKEY_CURRENT_USER\\Software\\Zelquor]\n"));
     EXPECT_EQ(WriteRegFile(RegTree()), "REGEDIT4\n\n");
+}
+
+TEST(RegFileFormatTest, WritingGrowsWithTheFileNotWithTheSquareOfItsDepth) {
+    // Keys 511 levels deep, each line branching at the top: every line names 511 keys.
+    std::string chain;
+    for (int i = 0; i < 510; ++i) chain += "\\a";
+    std::string text = "REGEDIT4\n\n";
+    for (int line = 0; line < 200; ++line) text += "[HKEY_CURRENT_USER\\b" + std::to_string(line) + chain + "]\n\n";
+    RegTree tree;
+    ASSERT_TRUE(ParseRegFile(text, tree));
+    EXPECT_EQ(WriteRegFile(tree), text);
+
+    // Made through the calls, a chain is written as its last key's one line.
+    RegTree made;
+    made.Create(std::vector<std::string>(511, "a"));
+    EXPECT_LE(WriteRegFile(made).size(), 20 + 2 * 511 + 20);
+}
+
+TEST(RegFileFormatTest, KeepsBlankLinesAndCommentsWhereTheyStood) {
+    const std::string text =
+        "; written by hand\n"
+        "\n"
+        "REGEDIT4\n"
+        "; before the first key\n"
+        "[HKEY_CURRENT_USER\\A]\n"
+        "  ; before a value\n"
+        "\"V\"=dword:00000001 ;after the data\n"
+        "\"W\"=\"text\"\t; after a text\n"
+        "\"X\"=hex:01,02 ; after hex\n"
+        "\n"
+        "\n"
+        "[HKEY_CURRENT_USER\\B]\n"
+        "[HKEY_CURRENT_USER\\C]\n"
+        "; trailing\n";
+    RegTree tree;
+    ASSERT_TRUE(ParseRegFile(text, tree));
+    EXPECT_EQ(WriteRegFile(tree),
+              "; written by hand\n"
+              "\n"
+              "REGEDIT4\n"
+              "; before the first key\n"
+              "[HKEY_CURRENT_USER\\A]\n"
+              "  ; before a value\n"
+              "\"V\"=dword:00000001 ;after the data\n"
+              "\"W\"=\"text\" ; after a text\n"
+              "\"X\"=hex:01,02 ; after hex\n"
+              "\n"
+              "\n"
+              "[HKEY_CURRENT_USER\\B]\n"
+              "[HKEY_CURRENT_USER\\C]\n"
+              "; trailing\n");
+
+    // A changed value keeps its lines; a deleted one takes its own with it.
+    tree.Find({"A"})->SetValue("V", kRegDword, {2, 0, 0, 0});
+    tree.Find({"A"})->DeleteValue("W");
+    const std::string changed = WriteRegFile(tree);
+    EXPECT_NE(changed.find("  ; before a value\n\"V\"=dword:00000002 ;after the data\n\"X\""), std::string::npos) << changed;
 }
 
 TEST(RegFileFormatTest, ReadsAHandWrittenFile) {

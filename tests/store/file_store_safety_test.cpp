@@ -1,0 +1,355 @@
+// The store file under failing disks, planted links, odd files and other writers: every failure
+// answers its code, the old file stays whole, and nothing outside the store is touched.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "faulty_file_system.h"
+#include "store/atomic_file.h"
+#include "store/file_backing.h"
+#include "store/tree_registry.h"
+#include "store/user_registry.h"
+#include "store_test_support.h"
+
+namespace zelquor::store {
+namespace {
+
+using testing::FaultyFileSystem;
+using testing::FileOp;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+namespace fs = std::filesystem;
+
+// Stores Chat\FontColor: the code of the first call that failed.
+RegResult Store(RegistryApi& store, std::uint32_t v) {
+    RegHandle h = 0;
+    if (RegResult r = store.CreateKey(kHkeyCurrentUser, "Chat", kKeyAllAccessNoStandardRights, h, nullptr)) return r;
+    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                                   static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+    const RegResult r = store.SetValue(h, "FontColor", kRegDword, bytes, 4);
+    store.CloseKey(h);
+    return r;
+}
+
+// Chat\FontColor, or the failing code negated.
+long long Load(RegistryApi& store) {
+    RegHandle h = 0;
+    if (RegResult r = store.OpenKey(kHkeyCurrentUser, "Chat", kKeyRead, h)) return -r;
+    std::uint8_t bytes[4] = {};
+    std::uint32_t type = 0, size = 4;
+    const RegResult r = store.QueryValue(h, "FontColor", type, bytes, size);
+    store.CloseKey(h);
+    if (r != kErrorSuccess) return -r;
+    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<long long>(bytes[3]) << 24;
+}
+
+class FileStoreSafetyTest : public ::testing::Test {
+protected:
+    FileStoreSafetyTest() : file_(dir_.Path() / "zelquor" / "registry.reg") {}
+
+    std::unique_ptr<TreeRegistry> Open(FileSystem& files = SystemFileSystem(), FileBacking::Limits limits = {}) {
+        return std::make_unique<TreeRegistry>(std::make_unique<FileBacking>(file_, files, limits));
+    }
+
+    void Seed(std::uint32_t v) { ASSERT_EQ(Store(*Open(), v), kErrorSuccess); }
+
+    // What lies beside the store file besides the file and its lock.
+    std::vector<std::string> Leftovers(const fs::path& directory) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(directory)) {
+            const std::string name = entry.path().filename().string();
+            if (name != "registry.reg" && name != "registry.reg.lock") names.push_back(name);
+        }
+        return names;
+    }
+
+    TempDir dir_;
+    fs::path file_;
+};
+
+TEST_F(FileStoreSafetyTest, WritesANewFileFlushesItAndThenRenamesItOverTheStore) {
+    Seed(1);
+    FaultyFileSystem files;
+    ASSERT_EQ(Store(*Open(files), 2), kErrorSuccess);
+
+    // The steps on the lock and on the new file, in order, each write run counted once.
+    const std::string lock = file_.string() + ".lock";
+    std::string temp;
+    std::vector<std::string> steps;
+    for (const std::string& entry : files.Log()) {
+        if (entry.starts_with("CreateExclusive ")) temp = entry.substr(16);
+        const bool onLock = entry.ends_with(" " + lock) && !entry.starts_with("Status");
+        const bool onTemp = !temp.empty() && entry.find(temp) != std::string::npos;
+        const bool onDirectory = entry == "FlushDirectory " + file_.parent_path().string();
+        if (!onLock && !onTemp && !onDirectory) continue;
+        std::string step = entry.substr(0, entry.find(' ')) + (onLock ? " lock" : "");
+        if (steps.empty() || steps.back() != step) steps.push_back(step);
+    }
+    const std::vector<std::string> expected = {
+        "OpenLockFile lock", "HandleStatus lock", "TryLock lock", "CreateExclusive", "SetPermissions", "Write",
+        "Flush", "Close", "Rename", "FlushDirectory", "Close lock"};
+    EXPECT_EQ(steps, expected);
+    EXPECT_EQ(fs::path(temp).parent_path(), file_.parent_path());
+    EXPECT_TRUE(IsReplacementFileName(fs::path(temp).filename().string(), "registry.reg")) << temp;
+    EXPECT_EQ(Load(*Open()), 2);
+}
+
+TEST_F(FileStoreSafetyTest, AFailingStepAnswersItsCodeAndLeavesTheOldFileWhole) {
+    struct Case {
+        FileOp op;
+        int error;
+        RegResult expected;
+    };
+    const Case cases[] = {
+        {FileOp::Status, EACCES, kErrorAccessDenied},
+        {FileOp::OpenForReading, EACCES, kErrorAccessDenied},
+        {FileOp::HandleStatus, EIO, kErrorRegistryIoFailed},
+        {FileOp::Read, EIO, kErrorRegistryIoFailed},
+        {FileOp::OpenLockFile, EROFS, kErrorAccessDenied},
+        {FileOp::TryLock, ENOLCK, kErrorRegistryIoFailed},
+        {FileOp::CheckWritable, EACCES, kErrorAccessDenied},
+        {FileOp::CreateExclusive, EROFS, kErrorAccessDenied},
+        {FileOp::CreateExclusive, ENOSPC, kErrorDiskFull},
+        {FileOp::SetPermissions, EPERM, kErrorAccessDenied},
+        {FileOp::Write, ENOSPC, kErrorDiskFull},
+        {FileOp::Write, EDQUOT, kErrorDiskFull},
+        {FileOp::Write, EIO, kErrorRegistryIoFailed},
+        {FileOp::Flush, EIO, kErrorRegistryIoFailed},
+        {FileOp::Flush, ENOSPC, kErrorDiskFull},
+        {FileOp::Close, EIO, kErrorRegistryIoFailed},
+        {FileOp::Rename, EACCES, kErrorAccessDenied},
+        {FileOp::Rename, EIO, kErrorRegistryIoFailed},
+    };
+    Seed(1);
+    const std::string before = ReadFile(file_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(testing::FileOpName(c.op)) + " failing with errno " + std::to_string(c.error));
+        FaultyFileSystem files;
+        auto store = Open(files);
+        files.Fail(c.op, c.error);
+        EXPECT_EQ(Store(*store, 2), c.expected);
+        EXPECT_EQ(ReadFile(file_), before);
+        EXPECT_EQ(Leftovers(file_.parent_path()), std::vector<std::string>{});
+        files.Heal();
+        EXPECT_EQ(Store(*store, 1), kErrorSuccess) << "the same store works once the disk does";
+    }
+}
+
+TEST_F(FileStoreSafetyTest, AFolderThatCannotBeMadeAnswersAccessDenied) {
+    FaultyFileSystem files;
+    files.Fail(FileOp::MakeDirectory, EACCES);
+    EXPECT_EQ(Store(*Open(files), 1), kErrorAccessDenied);
+    EXPECT_FALSE(fs::exists(file_.parent_path()));
+}
+
+TEST_F(FileStoreSafetyTest, ALockHeldTooLongIsGivenUpAfterABoundedWait) {
+    Seed(1);
+    const std::string before = ReadFile(file_);
+    FaultyFileSystem files;
+    files.Fail(FileOp::TryLock, EWOULDBLOCK);
+    EXPECT_EQ(Store(*Open(files, {.maxLockWait = std::chrono::milliseconds(300)}), 2), kErrorLockViolation);
+    EXPECT_EQ(files.Count(FileOp::Pause), 30) << "10 ms pauses up to the limit";
+    EXPECT_EQ(files.Count(FileOp::CreateExclusive), 0);
+    EXPECT_EQ(ReadFile(file_), before);
+
+    // A real lock held by another open file, as a hung writer would hold it.
+    const int held = ::open((file_.string() + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    auto store = Open(SystemFileSystem(), {.maxLockWait = std::chrono::milliseconds(50)});
+    EXPECT_EQ(Store(*store, 2), kErrorLockViolation);
+    ::close(held);
+    EXPECT_EQ(Store(*store, 2), kErrorSuccess);
+}
+
+TEST_F(FileStoreSafetyTest, NeverFollowsALinkPlantedForTheNewFileOrTheLock) {
+    Seed(1);
+    const fs::path victim = dir_.Path() / "victim";
+    WriteFile(victim, "not the store's\n");
+    fs::permissions(victim, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const fs::path elsewhere = dir_.Path() / "elsewhere";
+    fs::create_directory(elsewhere);
+
+    // The new file's old fixed name, linked to a file of someone else's.
+    fs::create_symlink(victim, file_.string() + ".new");
+    EXPECT_EQ(Store(*Open(), 2), kErrorSuccess);
+    EXPECT_EQ(ReadFile(victim), "not the store's\n");
+    EXPECT_EQ(fs::status(victim).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_FALSE(fs::is_symlink(file_.string() + ".new")) << "the planted link is cleared away";
+    EXPECT_EQ(Load(*Open()), 2);
+
+    // The lock file, linked to a name in another folder: nothing is created there.
+    fs::remove(file_.string() + ".lock");
+    fs::create_symlink(elsewhere / "made", file_.string() + ".lock");
+    EXPECT_EQ(Store(*Open(), 3), kErrorAccessDenied);
+    EXPECT_FALSE(fs::exists(elsewhere / "made"));
+    EXPECT_EQ(Load(*Open()), 2);
+}
+
+TEST_F(FileStoreSafetyTest, AStoreFileLinkedBySomeoneElseIsNotFollowed) {
+    const fs::path victim = dir_.Path() / "victim";
+    WriteFile(victim, "REGEDIT4\n\n[HKEY_CURRENT_USER\\Chat]\n\"FontColor\"=dword:00000001\n");
+    const std::string before = ReadFile(victim);
+    fs::create_directories(file_.parent_path());
+    fs::create_symlink(victim, file_);
+    FaultyFileSystem files;
+    files.DisownLink(file_.string());
+    auto store = Open(files);
+    EXPECT_EQ(Load(*store), -kErrorAccessDenied);
+    EXPECT_EQ(Store(*store, 2), kErrorAccessDenied);
+    EXPECT_EQ(ReadFile(victim), before);
+    EXPECT_TRUE(fs::is_symlink(file_));
+}
+
+TEST_F(FileStoreSafetyTest, AStoreFileThatIsTheUsersOwnLinkIsWrittenThroughToItsTarget) {
+    const fs::path managed = dir_.Path() / "dotfiles" / "registry.reg";
+    WriteFile(managed, "REGEDIT4\n\n[HKEY_CURRENT_USER\\Chat]\n\"FontColor\"=dword:00000001\n");
+    fs::create_directories(file_.parent_path());
+    fs::create_symlink("../dotfiles/registry.reg", file_);
+
+    auto store = Open();
+    EXPECT_EQ(Load(*store), 1);
+    EXPECT_EQ(Store(*store, 2), kErrorSuccess);
+    EXPECT_TRUE(fs::is_symlink(file_)) << "the link stays a link";
+    EXPECT_NE(ReadFile(managed).find("dword:00000002"), std::string::npos) << ReadFile(managed);
+    EXPECT_EQ(Load(*Open()), 2);
+    EXPECT_EQ(Leftovers(managed.parent_path()), std::vector<std::string>{});
+    EXPECT_EQ(Leftovers(file_.parent_path()), std::vector<std::string>{});
+}
+
+// Runs body in a child process: its exit code, or -1 when it did not end within ten seconds.
+int RunWithin10Seconds(const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(body());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+}
+
+TEST_F(FileStoreSafetyTest, WhatIsNotARegularFileIsRefusedAtOnce) {
+    fs::create_directories(file_.parent_path());
+    struct Case {
+        const char* what;
+        fs::path fifo;
+    };
+    const Case cases[] = {{"the store file", file_}, {"the lock file", file_.string() + ".lock"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(file_);
+        fs::remove(file_.string() + ".lock");
+        ASSERT_EQ(::mkfifo(c.fifo.c_str(), 0600), 0);
+        const int answered = RunWithin10Seconds([&] {
+            auto store = Open();
+            const bool readRefused = c.fifo != file_ || Load(*store) == -kErrorBadFileType;
+            return readRefused && Store(*store, 1) == kErrorBadFileType ? 0 : 1;
+        });
+        EXPECT_EQ(answered, 0) << (answered == -1 ? "it hung" : "a wrong answer");
+    }
+    fs::remove(file_);
+    fs::create_directory(file_);
+    EXPECT_EQ(Store(*Open(), 1), kErrorBadFileType);
+}
+
+TEST_F(FileStoreSafetyTest, AReadOnlyStoreFileIsNotOverwritten) {
+    Seed(1);
+    const std::string before = ReadFile(file_);
+    for (fs::perms mode : {fs::perms::owner_read, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read}) {
+        fs::permissions(file_, mode);
+        EXPECT_EQ(Store(*Open(), 2), kErrorAccessDenied);
+        EXPECT_EQ(ReadFile(file_), before);
+        EXPECT_EQ(fs::status(file_).permissions(), mode);
+    }
+    EXPECT_EQ(Load(*Open()), 1) << "it can still be read";
+}
+
+TEST_F(FileStoreSafetyTest, AnOversizedStoreFileIsRefusedWithoutReadingIt) {
+    Seed(1);
+    ASSERT_EQ(::truncate(file_.c_str(), 4LL << 30), 0);  // sparse: costs no disk
+    FaultyFileSystem files;
+    auto store = Open(files);
+    EXPECT_EQ(Load(*store), -kErrorFileTooLarge);
+    EXPECT_EQ(Store(*store, 2), kErrorFileTooLarge);
+    EXPECT_EQ(files.BytesRead(), 0u);
+    EXPECT_EQ(fs::file_size(file_), 4ull << 30);
+
+    // The limit itself: a file of exactly the limit is read, one byte more is not.
+    std::string text = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Chat]\n\"FontColor\"=dword:00000005\n";
+    WriteFile(file_, text + std::string(1000 - text.size(), '\n'));
+    EXPECT_EQ(Load(*Open(SystemFileSystem(), {.maxFileBytes = 1000})), 5);
+    EXPECT_EQ(Load(*Open(SystemFileSystem(), {.maxFileBytes = 999})), -kErrorFileTooLarge);
+}
+
+TEST_F(FileStoreSafetyTest, AWriterWorksFromWhatIsOnDiskEvenWhenSizeAndTimesAreUnchanged) {
+    auto mine = Open();
+    ASSERT_EQ(Store(*mine, 1), kErrorSuccess);
+    ASSERT_EQ(Load(*mine), 1);
+
+    // Another writer's change that a file system with coarse timestamps shows with the same
+    // inode, size and modification time.
+    struct stat before;
+    ASSERT_EQ(::stat(file_.c_str(), &before), 0);
+    std::string text = ReadFile(file_);
+    text.replace(text.find("dword:00000001"), 14, "dword:00000002");
+    { std::ofstream(file_, std::ios::binary | std::ios::in) << text; }
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file_.c_str(), times, 0), 0);
+
+    EXPECT_EQ(Load(*mine), 2);
+    RegHandle h = 0;
+    ASSERT_EQ(mine->CreateKey(kHkeyCurrentUser, "Other", kKeyAllAccessNoStandardRights, h, nullptr), kErrorSuccess);
+    mine->CloseKey(h);
+    EXPECT_EQ(Load(*Open()), 2) << "my write kept the other writer's value";
+}
+
+TEST_F(FileStoreSafetyTest, TheNextWriteClearsAwayWhatKilledWritersLeft) {
+    Seed(1);
+    const std::string dir = file_.parent_path().string();
+    WriteFile(file_.string() + ".new-0123456789ab", "half a file");
+    WriteFile(file_.string() + ".new", "an older version's half file");
+    WriteFile(dir + "/registry.reg.bak", "a person's backup");
+    ASSERT_EQ(Store(*Open(), 2), kErrorSuccess);
+    EXPECT_EQ(Leftovers(file_.parent_path()), std::vector<std::string>{"registry.reg.bak"});
+}
+
+TEST_F(FileStoreSafetyTest, WithNoHomeTheStoreIsKeptNowhere) {
+    EXPECT_EQ(UserStorePath(nullptr, nullptr, nullptr), fs::path());
+    EXPECT_EQ(UserStorePath(nullptr, "", ""), fs::path());
+    EXPECT_EQ(UserStorePath("relative", "relative", "relative"), fs::path());
+    EXPECT_EQ(UserStorePath(nullptr, "relative", "/db/home"), "/db/home/.config/zelquor/registry.reg");
+    EXPECT_EQ(UserStorePath("/cfg", nullptr, nullptr), "/cfg/zelquor/registry.reg");
+
+    // A relative path would put the store under whatever folder the program started in.
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir_.Path());
+    for (const fs::path& path : {fs::path(), fs::path(".config/zelquor/registry.reg")}) {
+        auto store = OpenFileRegistry(path);
+        EXPECT_EQ(Store(*store, 1), kErrorPathNotFound);
+        EXPECT_EQ(Load(*store), -kErrorPathNotFound);
+    }
+    fs::current_path(previous);
+    EXPECT_TRUE(fs::is_empty(dir_.Path()));
+}
+
+}  // namespace
+}  // namespace zelquor::store
