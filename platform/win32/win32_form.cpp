@@ -275,6 +275,14 @@ bool Win32Form::navigate(void* raw) {
             }
         }
     }
+    // Enter clicks a focused button, as Space does (a dialog does so through
+    // its default button, which a plain window does not have).
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
+        if (dynamic_cast<Win32CommandButton*>(attachedControl(GetFocus()))) {
+            SendMessageW(GetFocus(), BM_CLICK, 0, 0);
+            return true;
+        }
+    }
     return IsDialogMessageW(window_, &msg) != FALSE;
 }
 

@@ -105,6 +105,20 @@ TEST_F(Win32FormTest, AltAMovesTheFocusIntoTheAboutFrame) {
     EXPECT_EQ(input::focusedWindow(), control("txtsite"));
 }
 
+TEST_F(Win32FormTest, EnterAndSpaceClickTheFocusedButton) {
+    form->show();
+    form->processPendingEvents();
+    int clicks = 0;
+    form->commandButton("cmdChange").onClick = [&clicks] { ++clicks; };
+    ASSERT_EQ(input::focusedWindow(), control("cmdChange"));
+    input::pressKey(input::key::kReturn);
+    form->processPendingEvents();
+    EXPECT_EQ(clicks, 1);
+    input::pressKey(input::key::kSpace);
+    form->processPendingEvents();
+    EXPECT_EQ(clicks, 2);
+}
+
 struct Counts {
     int changes = 0, scrolls = 0;
     friend bool operator==(const Counts&, const Counts&) = default;
