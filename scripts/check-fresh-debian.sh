@@ -186,6 +186,7 @@ cleanup() {
   fi
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 
 started=$SECONDS
 cp -a "$base" "$root"
@@ -207,7 +208,8 @@ apt_cache=
 
 echo "Checking commit ${commit:0:12} in a fresh Debian 12 root ($root); the log is $log"
 set +e
-unshare --mount --pid --fork --propagation private -- \
+# --kill-child: if this script is stopped, everything inside the root stops with it.
+unshare --mount --pid --fork --kill-child --propagation private -- \
   bash "$repo/scripts/check-fresh-debian.sh" --inside "$root" "$test_command" "$run_command" "$apt_cache" \
   2>&1 | tee "$log"
 set -e
