@@ -97,6 +97,26 @@ TEST_F(ChatColourTest, BadTextShowsTheErrorAndStoresNothing) {
     EXPECT_TRUE(form->messages()[2].text.starts_with("Overflow")) << form->messages()[2].text;
 }
 
+// A text box cuts a longer paste to 32,767 characters without a word, so a text that long may
+// not be the number the user pasted: it is refused, never stored.
+TEST_F(ChatColourTest, ATextAsLongAsTheTextBoxHoldsIsRefusedNotStored) {
+    WriteStore(std::string(kChatSection) + "\"FontColor\"=dword:00000010\n");
+    StartWindow();
+    const std::string before = StoreText();
+    const std::string fourBytes = "\xF0\x9F\x98\x80";  // two UTF-16 units
+    for (const std::string& typed : {std::string(40000, '0') + "42", std::string(32765, '0') + "42",
+                                     std::string(32764, '0') + fourBytes + "1"}) {
+        Apply(typed);
+        const auto& message = form->messages().back();
+        EXPECT_EQ(message.icon, MessageIcon::Stop) << typed.size();
+        EXPECT_EQ(message.text, "The color code is 32,767 characters or longer and may have been cut short, Please Enter a Valid Number");
+        EXPECT_EQ(StoreText(), before);
+    }
+    Apply(std::string(32764, '0') + "42");  // one short of the limit: the whole text is taken
+    EXPECT_EQ(form->messages().back().text, kSuccess);
+    EXPECT_NE(StoreText().find("\"FontColor\"=dword:0000002a\n"), std::string::npos);
+}
+
 TEST_F(ChatColourTest, SpaceAtStartAppliesTheEmptyText) {
     StartWindow();
     ASSERT_EQ(form->focusedControl(), "cmdChange");
@@ -139,7 +159,7 @@ TEST_F(ChatColourTest, AStoreThatFailsIsReportedNotCelebrated) {
     ASSERT_EQ(form->messages().size(), 1u);
     EXPECT_EQ(form->messages()[0].title, "Error");
     EXPECT_EQ(form->messages()[0].icon, MessageIcon::Stop);
-    EXPECT_NE(form->messages()[0].text, kSuccess);
+    EXPECT_EQ(form->messages()[0].text, "The color could not be saved. Access to the store file was denied.");
 }
 
 }  // namespace
