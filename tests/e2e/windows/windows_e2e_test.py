@@ -23,13 +23,21 @@ def text_of(session, app, twips_rect):
     # xclip stays behind to serve the selection: it gets none of our pipes.
     subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=MARKER.encode(), env=session.env,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=20, check=True)
-    app.click(twips_rect)
-    session.xdotool("key", "Home", "shift+End", "ctrl+c")
 
     def copied():
         text = session.run(["xclip", "-o", "-selection", "clipboard"], check=False)
         return None if text == MARKER else text
-    return wait_for("the clipboard to hold the text", copied)
+
+    # A loaded machine can lose the click that focuses the box, or Wine can be
+    # slow to offer its clipboard to X: the copy is tried again.
+    for attempt in range(3):
+        app.click(twips_rect)
+        session.xdotool("key", "Home", "shift+End", "ctrl+c")
+        try:
+            return wait_for("the clipboard to hold the text", copied, deadline=8)
+        except AssertionError:
+            if attempt == 2:
+                raise
 
 
 def type_into(session, app, twips_rect, text):
