@@ -1,5 +1,6 @@
-// libFuzzer target for the store file's parser: no input may crash, leak or hang it, and
-// whatever it accepts must survive a write and a second read unchanged.
+// libFuzzer target for the store file's parser: no input may crash, leak or hang it, whatever it
+// accepts must survive a write and a second read unchanged, and the written file must grow with
+// the input, never faster (a chain of keys is not written once per level).
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::string written = WriteRegFile(tree);
+    // Spelling a dword or a byte out in full at most triples what the input spent on it.
+    if (written.size() > 3 * size + 64) std::abort();
     RegTree reread;
     if (!ParseRegFile(written, reread, &error)) std::abort();
     if (!reread.SameContentAs(tree)) std::abort();
