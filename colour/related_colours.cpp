@@ -8,6 +8,8 @@ namespace zelquor::colour {
 namespace {
 // Nearest whole number, ties to even.
 long RoundHalfEven(double value) { return std::lrint(value); }
+
+float ClampNonNegative(float value) { return value < 0 ? 0.0f : value; }
 }  // namespace
 
 void RelatedRange(const ColorLong& base, std::int16_t& SpanBelow, std::int16_t& SpanAbove) {
@@ -25,8 +27,6 @@ void RelatedRange(const ColorLong& base, std::int16_t& SpanBelow, std::int16_t& 
         SpanAbove = static_cast<std::int16_t>(255 - max);
     }
 }
-
-float ClampNonNegative(const float& value) { return value < 0 ? 0.0f : value; }
 
 std::array<FilledRect, kRelatedBandCount> RelatedColorBands(const ColorLong& base, float scaleWidth,
                                                             float scaleHeight) {

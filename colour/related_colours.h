@@ -13,8 +13,6 @@ constexpr int kRelatedBandCount = 100;
 // levels it starts below the base and how many it reaches above.
 void RelatedRange(const ColorLong& base, std::int16_t& SpanBelow, std::int16_t& SpanAbove);
 
-float ClampNonNegative(const float& value);
-
 // The hundred bands of the related-colours strip for a base colour, darkest
 // first, in a drawing area of the given size.
 std::array<FilledRect, kRelatedBandCount> RelatedColorBands(const ColorLong& base, float scaleWidth,

@@ -136,7 +136,7 @@ HeadlessForm::HeadlessForm(const FormDefinition& definition) : definition_(defin
             pictureBoxes_.emplace(name, std::make_unique<HeadlessPictureBox>(def, system_colour::kButtonFace));
             break;
         case ControlKind::CommandButton:
-            buttons_.emplace(name, std::make_unique<HeadlessCommandButton>(def));
+            buttons_.emplace(name, std::make_unique<HeadlessCommandButton>());
             break;
         case ControlKind::Image:
             images_.emplace(name, std::make_unique<HeadlessImage>(def));

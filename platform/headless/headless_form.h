@@ -110,14 +110,9 @@ private:
 
 class HeadlessCommandButton final : public CommandButton {
 public:
-    explicit HeadlessCommandButton(const ControlDefinition& def) : backColor_(def.backColor) {}
     void click() {
         if (onClick) onClick();
     }
-    std::optional<ColourValue> faceColour() const { return backColor_; }
-
-private:
-    std::optional<ColourValue> backColor_;
 };
 
 class HeadlessImage final : public Image {

@@ -47,16 +47,16 @@ void QtTimer::setEnabled(bool enabled) {
 
 void QtTimer::armKernelTimer(bool on) {
 #if defined(__linux__)
-    itimerspec spec{};
+    itimerspec schedule{};
     if (on) {
         itimerspec current{};
         timerfd_gettime(timerFd_, &current);
         if (current.it_interval.tv_sec != 0 || current.it_interval.tv_nsec != 0) return;  // already running
         const long nanoseconds = static_cast<long>(intervalMs_ % 1000) * 1000000L;
-        spec.it_interval = {static_cast<time_t>(intervalMs_ / 1000), nanoseconds};
-        spec.it_value = spec.it_interval;
+        schedule.it_interval = {static_cast<time_t>(intervalMs_ / 1000), nanoseconds};
+        schedule.it_value = schedule.it_interval;
     }
-    timerfd_settime(timerFd_, 0, &spec, nullptr);
+    timerfd_settime(timerFd_, 0, &schedule, nullptr);
     if (!on) {
         std::uint64_t expirations = 0;
         [[maybe_unused]] const auto drained = ::read(timerFd_, &expirations, sizeof expirations);

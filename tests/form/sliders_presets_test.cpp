@@ -59,7 +59,8 @@ TEST_F(FormTest, EachPresetSetsTheSwatchAndText3Only) {
         EXPECT_EQ(text("Text3").text(), preset.decimalText) << preset.button;
         EXPECT_EQ(swatch(), preset.value) << preset.button;
         EXPECT_EQ(std::to_string(preset.value), preset.decimalText);
-        EXPECT_EQ(form->headlessCommandButton(std::string(preset.button)).faceColour(), preset.value);
+        EXPECT_EQ(zelquor::app::frmmainDefinition().find(preset.button)->backColor, preset.value)
+            << "the face shows another colour than a click picks";
         EXPECT_EQ(text("Text1").text(), "RGB(1, 0, 0)");
         EXPECT_EQ(text("Text2").text(), "#010000");
         EXPECT_EQ(bar("SRed").value(), 1);

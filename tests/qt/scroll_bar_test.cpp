@@ -1,5 +1,7 @@
 // What the user does to a colour bar, and the events it raises.
 
+#include <memory>
+
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
@@ -56,7 +58,8 @@ TEST_F(QtScrollBarTest, KeysMoveTheBarAsOnWindowsAndRaiseChange) {
     for (const Case c : {Case{Qt::Key_Right, 101}, Case{Qt::Key_PageDown, 111}, Case{Qt::Key_Left, 110},
                          Case{Qt::Key_PageUp, 100}, Case{Qt::Key_Down, 101}, Case{Qt::Key_Up, 100},
                          Case{Qt::Key_End, 255}, Case{Qt::Key_Right, 255}, Case{Qt::Key_Home, 0}}) {
-        SCOPED_TRACE(QTest::toString(c.key));
+        const std::unique_ptr<char[]> keyName(QTest::toString(c.key));  // the caller owns the name
+        SCOPED_TRACE(keyName.get());
         const std::size_t before = changes.size();
         const bool moves = bar->value() != c.value;
         QTest::keyClick(widget, c.key);

@@ -47,6 +47,20 @@ TEST_F(QtWindowTest, ControlsStandWhereTheDefinitionPutsThemInPixels) {
     }
 }
 
+// Every control of the definition, not only those above: its widget stands in
+// its container at its place in twips, 15 to a pixel at 96 dpi.
+TEST_F(QtWindowTest, EveryControlHasItsWidgetAtItsDefinedPlace) {
+    for (const auto& def : zelquor::app::frmmainDefinition().controls) {
+        if (def.kind == ControlKind::Timer) continue;
+        SCOPED_TRACE(std::string(def.name));
+        QWidget* w = widget(std::string(def.name).c_str());
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->geometry(), QRect(def.left / 15, def.top / 15, def.width / 15, def.height / 15));
+        const std::string_view container = def.container.empty() ? "frmmain" : def.container;
+        EXPECT_EQ(w->parentWidget()->objectName().toStdString(), container);
+    }
+}
+
 TEST_F(QtWindowTest, WindowIsAFixedDialogFrameAtItsPlace) {
     QWidget& window = form->window();
     EXPECT_EQ(window.minimumSize(), QSize(405, 449));

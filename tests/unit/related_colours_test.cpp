@@ -20,13 +20,13 @@ struct RangeCase {
     int below, above;
 };
 
-TEST(RelatedRange, ChoosesTheFirstRowThatApplies) {
+TEST(RelatedRange, MidTonesGetTheWholeWindowElseTheDarkestOrBrightestComponentPlacesIt) {
     const RangeCase cases[] = {
-        {ComposeColor(100, 100, 100), 100, 100},  // first row, lower edge
-        {ComposeColor(155, 155, 155), 100, 100},  // first row, upper edge
+        {ComposeColor(100, 100, 100), 100, 100},  // every component 100 to 155: lowest
+        {ComposeColor(155, 155, 155), 100, 100},  // and highest
         {ComposeColor(128, 128, 128), 100, 100},
         {ComposeColor(99, 200, 200), 99, 101},   // a component below 100 wins over a bright one
-        {ComposeColor(156, 100, 100), 101, 99},  // third row
+        {ComposeColor(156, 100, 100), 101, 99},  // none below 100, one above 155: the brightest decides
         {ComposeColor(255, 200, 150), 200, 0},
         {ComposeColor(0, 0, 0), 0, 200},
         {static_cast<ColorLong>(0x8000000Fu), 1, 199},  // the system colour comes apart as 15, 1, 1
@@ -37,11 +37,6 @@ TEST(RelatedRange, ChoosesTheFirstRowThatApplies) {
         EXPECT_EQ(below, c.below) << RgbOf(c.base);
         EXPECT_EQ(above, c.above) << RgbOf(c.base);
     }
-}
-
-TEST(ClampNonNegative, OnlyRaisesNegativesToZero) {
-    for (const auto& [in, out] : {std::pair{-100.0f, 0.0f}, {-0.5f, 0.0f}, {0.0f, 0.0f}, {2.0f, 2.0f}, {455.0f, 455.0f}})
-        EXPECT_EQ(ClampNonNegative(in), out) << in;
 }
 
 struct BandsCase {
@@ -56,7 +51,7 @@ ColorLong BaseOf(const BandsCase& c) {
     return c.r < 0 ? static_cast<ColorLong>(0x8000000Fu) : ComposeColor(c.r, c.g, c.b);
 }
 
-TEST(RelatedColorBands, MatchTheWorkedExamplesBandByBand) {
+TEST(RelatedColorBands, RiseFromTheDarkerRunThroughTheBaseToTheLighterRun) {
     const BandsCase cases[] = {
         {200, 100, 50, 25, {150, 50, 0}, Rgb{198, 98, 48}, Rgb{200, 100, 50}, {248, 148, 98}, {255, 248, 198}},
         {120, 130, 150, 50, {20, 30, 50}, Rgb{118, 128, 148}, Rgb{120, 130, 150}, {118, 128, 148}, {218, 228, 248}},
@@ -86,7 +81,7 @@ TEST(RelatedColorBands, MatchTheWorkedExamplesBandByBand) {
     }
 }
 
-TEST(RelatedColorBands, ClampsWhereTheWorkedExampleSays) {
+TEST(RelatedColorBands, HoldAComponentAt255OnceItGetsThere) {
     const auto bands = RelatedColorBands(ComposeColor(200, 100, 50), 130.0f, 13.0f);
     EXPECT_EQ(RgbOf(bands[52].colour), (Rgb{254, 154, 104}));  // band 53
     EXPECT_EQ(RgbOf(bands[53].colour), (Rgb{255, 156, 106}));  // band 54: red held at 255

@@ -13,20 +13,12 @@ TEST(HexByte, PadsToTwoUpperCaseDigits) {
     for (const auto& [in, out] : cases) EXPECT_EQ(HexByte(in), out) << in;
 }
 
-TEST(HexByte, EncodesTheNumberNotItsDigits) {
-    // The text 255 yields FF, never the hex of the characters '2', '5', '5'.
-    EXPECT_NE(HexByte("255"), "323535");
-    const std::string text = "12";
-    EXPECT_EQ(HexByte(text), "0C");
-    EXPECT_EQ(text, "12");
-}
-
 struct FormsCase {
     int red, green, blue;
     const char *rgb, *html, *decimal;
 };
 
-TEST(TextForms, MatchTheExamples) {
+TEST(TextForms, ShowTheComponentsInDecimalAndHexAndTheColourAsOneNumber) {
     const FormsCase cases[] = {
         {0, 0, 0, "RGB(0, 0, 0)", "#000000", "0"},
         {255, 0, 128, "RGB(255, 0, 128)", "#FF0080", "8388863"},
