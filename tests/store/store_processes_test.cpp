@@ -3,12 +3,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <random>
+#include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "store/atomic_file.h"
 #include "store/reg_file_format.h"
 #include "store/reg_tree.h"
 #include "store/registry_api.h"
@@ -87,42 +86,67 @@ TEST(StoreProcessesTest, ConcurrentWritersLoseNoWriteAndReadersSeeWholeFiles) {
     RecordProperty("snapshots", snapshots);
 }
 
-TEST(StoreProcessesTest, AKilledWriterLeavesTheOldValueOrTheNewOne) {
+// The new files a writer is writing beside the store file now.
+std::set<std::string> ReplacementFiles(const std::filesystem::path& file) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (IsReplacementFileName(name, file.filename().string())) names.insert(name);
+    }
+    return names;
+}
+
+TEST(StoreProcessesTest, AWriterKilledInTheMiddleOfItsWriteLeavesTheOldValueOrTheNewOne) {
     TempDir dir;
     const auto file = dir.Path() / "registry.reg";
-    // Ballast makes each write long enough for kills to land inside it.
+    // Ballast makes each write long enough for a kill to land inside it.
     RegTree seed;
     RegKey& key = seed.Create({"Chat"});
     std::vector<std::uint8_t> ballast(400 * 1024);
     for (std::size_t i = 0; i < ballast.size(); ++i) ballast[i] = static_cast<std::uint8_t>(i * 31);
     key.SetValue("Ballast", kRegBinary, ballast);
-    key.SetValue("FontColor", kRegDword, {0, 0, 0, 0});
+    key.SetValue("FontColor", kRegDword, {1, 0, 0, 0});
     testing::WriteFile(file, WriteRegFile(seed));
 
-    auto begin = std::chrono::steady_clock::now();
-    ASSERT_EQ(WaitFor(StartWriter({file, "Chat", "FontColor", "=1"})), 0);
-    const auto oneRun = std::chrono::steady_clock::now() - begin;
-
-    std::mt19937 random(20240611);
-    std::uniform_int_distribution<long long> delay(0, std::chrono::duration_cast<std::chrono::microseconds>(oneRun).count());
+    // Each writer is killed as soon as its new file shows: while it writes, before its rename.
+    constexpr int kKills = 20;
     std::uint32_t current = 1;
-    int keptOld = 0, tookNew = 0;
-    for (int round = 0; round < 40; ++round) {
+    int killedWhileWriting = 0, keptOld = 0, tookNew = 0;
+    for (int attempt = 0; attempt < 200 && killedWhileWriting < kKills; ++attempt) {
+        const std::set<std::string> before = ReplacementFiles(file);
         const pid_t writer = StartWriter({file, "Chat", "FontColor", "=" + std::to_string(current + 1)});
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        bool writing = false;
+        int status = 0;
+        while (!writing && ::waitpid(writer, &status, WNOHANG) == 0) {
+            for (const std::string& name : ReplacementFiles(file)) writing = writing || !before.count(name);
+        }
+        if (!writing) {  // it finished first: the write went through whole
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            current = *Dword(Snapshot(file), {"Chat"}, "FontColor");
+            continue;
+        }
         ::kill(writer, SIGKILL);
-        WaitFor(writer);
+        status = WaitFor(writer);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the kill landed before the writer ended";
+        ++killedWhileWriting;
 
         const RegTree tree = Snapshot(file);
         const auto value = Dword(tree, {"Chat"}, "FontColor");
-        ASSERT_TRUE(value == current || value == current + 1) << "round " << round;
+        ASSERT_TRUE(value == current || value == current + 1) << "attempt " << attempt;
         const RegValue* kept = tree.Find({"Chat"})->FindValue("Ballast");
         ASSERT_TRUE(kept && kept->data == ballast);
         (*value == current ? keptOld : tookNew) += 1;
         current = *value;
     }
+    EXPECT_EQ(killedWhileWriting, kKills);
+    EXPECT_GT(keptOld, 0) << "some kills landed before the rename";
     RecordProperty("kept_old", keptOld);
     RecordProperty("took_new", tookNew);
+
+    // The next write clears away the new files the killed writers left.
+    ASSERT_EQ(WaitFor(StartWriter({file, "Chat", "FontColor", "=7"})), 0);
+    EXPECT_EQ(ReplacementFiles(file), std::set<std::string>{});
+    EXPECT_EQ(Dword(Snapshot(file), {"Chat"}, "FontColor"), 7u);
 }
 
 }  // namespace
