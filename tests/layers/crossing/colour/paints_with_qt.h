@@ -1,0 +1,3 @@
+#include <vector>
+#include "colour/colour_long.h"
+#include <QColor>

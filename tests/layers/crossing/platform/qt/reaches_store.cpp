@@ -1,0 +1,4 @@
+#include <QWidget>
+#include <xcb/xcb.h>
+#include "platform/toolkit.h"
+#include "store/registry_api.h"

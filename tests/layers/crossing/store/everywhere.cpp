@@ -1,0 +1,1 @@
+#include <pwd.h>
