@@ -10,22 +10,11 @@
 
 namespace zelquor::platform::win32 {
 
-namespace {
-// A property rather than GWLP_USERDATA: our own window classes keep their object there.
-constexpr wchar_t kControlProperty[] = L"ZelquorControl";
-}  // namespace
-
 WindowHandle createChildWindow(const wchar_t* windowClass, std::string_view text, unsigned long style,
                                unsigned long extendedStyle, WindowHandle parent, void* createParameter) {
     return CreateWindowExW(extendedStyle, windowClass, toWide(text).c_str(),
                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0, 0, 0, parent, nullptr,
                            GetModuleHandleW(nullptr), createParameter);
-}
-
-void attachControl(WindowHandle child, ChildControl* control) { SetPropW(child, kControlProperty, control); }
-
-ChildControl* attachedControl(WindowHandle child) {
-    return child ? static_cast<ChildControl*>(GetPropW(child, kControlProperty)) : nullptr;
 }
 
 }  // namespace zelquor::platform::win32

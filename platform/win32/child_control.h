@@ -25,13 +25,8 @@ public:
     virtual void rescale(const DpiScale& scale) { (void)scale; }
 };
 
-// Creates a visible child window of a system or registered class, with the
-// control's name as its id for tools and tests (GetWindowText is the caption).
+// Creates a visible child window of a system or registered class.
 WindowHandle createChildWindow(const wchar_t* windowClass, std::string_view text, unsigned long style,
                                unsigned long extendedStyle, WindowHandle parent, void* createParameter = nullptr);
-
-// The control a child window belongs to (set by the window when it builds it).
-void attachControl(WindowHandle child, ChildControl* control);
-ChildControl* attachedControl(WindowHandle child);
 
 }  // namespace zelquor::platform::win32

@@ -14,7 +14,6 @@ Win32CommandButton::Win32CommandButton(const ControlDefinition& def, WindowHandl
     : button_(createChildWindow(L"BUTTON", def.caption, (def.graphicalFace ? BS_OWNERDRAW : BS_PUSHBUTTON) | WS_TABSTOP,
                                 0, parent)) {
     if (def.graphicalFace) face_ = std::make_unique<ColourBrush>(def.backColor.value_or(system_colour::kButtonFace));
-    attachControl(button_, this);
 }
 
 bool Win32CommandButton::onParentMessage(unsigned message, MessageWord wParam, MessageLong lParam,

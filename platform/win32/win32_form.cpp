@@ -122,6 +122,7 @@ void Win32Form::create(const ControlDefinition& def) {
         containerTop = container->top;
     }
     placed_.push_back(Placed{&def, control, containerLeft, containerTop});
+    controlOfWindow_.emplace(control->handle(), control);
 }
 
 // Windows walks the tab order, and the stacking order, from the top of the
@@ -215,7 +216,7 @@ MessageLong __stdcall Win32Form::windowProcedure(WindowHandle window, unsigned m
 
 MessageLong Win32Form::handle(unsigned message, MessageWord wParam, MessageLong lParam) {
     if (HWND child = childOf(message, wParam, lParam)) {
-        if (ChildControl* control = attachedControl(child)) {
+        if (ChildControl* control = controlOf(child)) {
             MessageLong result = 0;
             if (control->onParentMessage(message, wParam, lParam, result)) return result;
         }
@@ -278,7 +279,7 @@ bool Win32Form::navigate(void* raw) {
     // Enter clicks a focused button, as Space does (a dialog does so through
     // its default button, which a plain window does not have).
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
-        if (dynamic_cast<Win32CommandButton*>(attachedControl(GetFocus()))) {
+        if (dynamic_cast<Win32CommandButton*>(controlOf(GetFocus()))) {
             SendMessageW(GetFocus(), BM_CLICK, 0, 0);
             return true;
         }
@@ -341,6 +342,11 @@ void Win32Form::show() {
     SetForegroundWindow(window_);
     if (!focusOrder_.empty()) SetFocus(focusOrder_.front());
     UpdateWindow(window_);
+}
+
+ChildControl* Win32Form::controlOf(WindowHandle child) const {
+    const auto it = controlOfWindow_.find(child);
+    return it == controlOfWindow_.end() ? nullptr : it->second;
 }
 
 WindowHandle Win32Form::controlWindow(std::string_view name) const {

@@ -79,6 +79,7 @@ private:
     // Tab, Shift+Tab and a frame's Alt+letter; answers true when the message was one.
     bool navigate(void* message);
     void dispatch(void* message);
+    ChildControl* controlOf(WindowHandle child) const;
 
     const FormDefinition& definition_;
     DpiScale scale_;
@@ -98,6 +99,8 @@ private:
     std::map<std::string, std::unique_ptr<Win32Label>, std::less<>> labels_;
     std::map<std::string, std::unique_ptr<Win32Frame>, std::less<>> frames_;
     std::vector<Placed> placed_;
+    // The control each child window belongs to: Windows reports to the window about its children.
+    std::map<WindowHandle, ChildControl*> controlOfWindow_;
     // The focusable controls by tab index; the first takes the focus at show.
     std::vector<WindowHandle> focusOrder_;
 };

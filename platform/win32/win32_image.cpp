@@ -12,7 +12,6 @@ Win32Image::Win32Image(const ControlDefinition& def, WindowHandle parent)
     : picture_(def.picture),
       icon_(createIcon(def.picture), false),
       image_(createChildWindow(L"STATIC", "", SS_ICON | SS_REALSIZEIMAGE, 0, parent)) {
-    attachControl(image_, this);
     if (icon_.get()) SendMessageW(image_, STM_SETICON, reinterpret_cast<WPARAM>(icon_.get()), 0);
 }
 

@@ -37,7 +37,6 @@ Win32Label::Win32Label(const ControlDefinition& def, WindowHandle parent)
                                0, parent)),
       background_(def.backColor.value_or(system_colour::kButtonFace)),
       foreground_(paintedColour(def.foreColor.value_or(system_colour::kButtonText))) {
-    attachControl(label_, this);
 }
 
 bool Win32Label::onParentMessage(unsigned message, MessageWord wParam, MessageLong, MessageLong& result) {
@@ -47,7 +46,6 @@ bool Win32Label::onParentMessage(unsigned message, MessageWord wParam, MessageLo
 Win32Frame::Win32Frame(const ControlDefinition& def, WindowHandle parent)
     : frame_(createChildWindow(L"BUTTON", def.caption, BS_GROUPBOX, 0, parent)),
       background_(def.backColor.value_or(system_colour::kButtonFace)) {
-    attachControl(frame_, this);
     const std::wstring caption = toWide(def.caption);
     for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
         if (caption[i] != L'&') continue;

@@ -58,7 +58,6 @@ Win32PictureBox::Win32PictureBox(const ControlDefinition& def, const DpiScale& s
       unitsPerPixel_(pixelScale_ ? 1.0f : scale.twipsPerPixel()),
       border_(scale.scaled(kBorderAt96Dpi)),
       window_(createChildWindow(windowClass(), def.accessibleName, WS_TABSTOP, 0, parent, this)) {
-    attachControl(window_, this);
     resizeSurface(std::max(0, scale.pixels(def.width) - 2 * border_), std::max(0, scale.pixels(def.height) - 2 * border_));
 }
 

@@ -17,7 +17,6 @@ Win32ScrollBar::Win32ScrollBar(const ControlDefinition& def, WindowHandle parent
       smallChange_(def.smallChange),
       largeChange_(def.largeChange),
       value_(static_cast<std::int16_t>(std::clamp(def.value, min_, max_))) {
-    attachControl(bar_, this);
     // No page: the thumb keeps its plain size and can reach Max.
     SCROLLINFO info{sizeof info, SIF_RANGE | SIF_POS | SIF_PAGE, min_, max_, 0, value_, 0};
     SetScrollInfo(bar_, SB_CTL, &info, FALSE);  // the stored value is the initial state: no event

@@ -16,7 +16,6 @@ Win32TextBox::Win32TextBox(const ControlDefinition& def, WindowHandle parent)
                               def.flatBorder ? 0 : WS_EX_CLIENTEDGE, parent)),
       background_(def.backColor.value_or(system_colour::kWindow)),
       foreground_(paintedColour(def.foreColor.value_or(system_colour::kWindowText))) {
-    attachControl(edit_, this);
     SendMessageW(edit_, EM_SETLIMITTEXT, 0, 0);  // 0: as much as the control can hold
 }
 
