@@ -4,7 +4,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build package deps-run deps-test configure warnings-as-errors clean
+.PHONY: run test build package format deps-run deps-test configure warnings-as-errors clean
 
 run: deps-run configure
 	cmake --build $(BUILD_DIR) --target zelquor -j $(JOBS)
@@ -22,6 +22,10 @@ build: deps-test configure
 package: deps-test configure
 	cmake --build $(BUILD_DIR) --target zelquor -j $(JOBS)
 	cd $(BUILD_DIR) && cpack -G DEB
+
+# Lays out every tracked .cpp and .h by .clang-format.
+format:
+	scripts/format.sh
 
 deps-run:
 	@scripts/install-deps.sh run

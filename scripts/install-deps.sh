@@ -15,7 +15,7 @@ test_packages=(
   clang libclang-rt-14-dev
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-daemon dbus-bin
   python3-dbus python3-gi weston xwayland
-  dpkg-dev file lintian
+  dpkg-dev file lintian clang-format
 )
 
 packages=("${run_packages[@]}")
