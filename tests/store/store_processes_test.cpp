@@ -83,6 +83,7 @@ TEST(StoreProcessesTest, ConcurrentWritersLoseNoWriteAndReadersSeeWholeFiles) {
             EXPECT_EQ(Dword(tree, {"Software", "Key" + std::to_string(w / 2)}, name), static_cast<std::uint32_t>(i)) << name;
         }
     }
+    EXPECT_GT(snapshots, 0) << "no reader looked while the writers wrote";
     RecordProperty("snapshots", snapshots);
 }
 
