@@ -1,10 +1,15 @@
 // Cost of a set and a get through clsRegistry on per-user stores of 10, 1,000 and 100,000
 // values (100 values to a key), so that growth with the store's size shows. A set includes the
 // lock, the write of the whole file and its flush to disk; a first get includes parsing the file
-// (the start-up read); a later get finds the file unchanged and parses nothing. The store lives
-// under $TMPDIR (default /tmp): its file system decides the flush's cost.
+// (the start-up read); a later get reads the file, finds its content unchanged and parses
+// nothing. The store lives under $TMPDIR (default /tmp): its file system decides the flush's cost.
+//
+// BM_DeepStore: a valid 5 MB file of keys 511 levels deep (each line branching at the top, so
+// every line names 511 keys): one start-up read and one set, with the heap the parsed store
+// holds and the file's size after the set.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -23,11 +28,13 @@ namespace {
 
 class BenchStore {
 public:
+    explicit BenchStore(const std::string& text) {
+        MakeDirectory();
+        std::ofstream(file_, std::ios::binary) << text;
+    }
+
     explicit BenchStore(int values) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zelquor-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        dir_ = pattern;
-        file_ = dir_ / "registry.reg";
+        MakeDirectory();
 
         RegTree tree;
         for (int i = 0; i < values; ++i) {
@@ -44,6 +51,13 @@ public:
     std::uintmax_t FileSize() const { return std::filesystem::file_size(file_); }
 
 private:
+    void MakeDirectory() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zelquor-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        dir_ = pattern;
+        file_ = dir_ / "registry.reg";
+    }
+
     std::filesystem::path dir_;
     std::filesystem::path file_;
 };
@@ -77,8 +91,34 @@ void BM_FirstGet(benchmark::State& state) {
     }
 }
 
+std::string DeepKeysFile(std::size_t bytes) {
+    std::string chain;
+    for (int level = 1; level < 511; ++level) chain += "\\a";
+    std::string text = "REGEDIT4\n\n";
+    for (int line = 0; text.size() < bytes; ++line) text += "[HKEY_CURRENT_USER\\b" + std::to_string(line) + chain + "]\n\n";
+    return text;
+}
+
+void BM_DeepStore(benchmark::State& state) {
+    BenchStore store(DeepKeysFile(5 * 1000 * 1000));
+    const double before = static_cast<double>(store.FileSize());
+    double heap = 0;
+    for (auto _ : state) {
+        const std::size_t start = mallinfo2().uordblks;
+        clsRegistry registry = store.Open();
+        benchmark::DoNotOptimize(registry.GetRegistryValue(kChatRoot, kKey, kName));
+        heap = static_cast<double>(mallinfo2().uordblks - start);
+        std::int32_t valueType = 3;
+        if (!registry.SetRegistryValue(kChatRoot, kKey, kName, Variant::Long(255), valueType)) state.SkipWithError("the set failed");
+    }
+    state.counters["file_bytes_before"] = before;
+    state.counters["file_bytes_after"] = static_cast<double>(store.FileSize());
+    state.counters["heap_bytes_parsed"] = heap;
+}
+
 }  // namespace
 
+BENCHMARK(BM_DeepStore)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Set)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Get)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstGet)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);

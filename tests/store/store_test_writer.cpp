@@ -8,7 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "store/user_registry.h"
+#include "store/file_backing.h"
+#include "store/tree_registry.h"
 
 using namespace zelquor::store;
 
@@ -27,7 +28,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s FILE KEY PREFIX COUNT | FILE KEY NAME =VALUE\n", argv[0]);
         return 2;
     }
-    auto store = OpenFileRegistry(argv[1]);
+    // Writers that take turns for seconds on a busy machine are not hung: they wait longer for
+    // the lock than the program would.
+    auto store = std::make_unique<TreeRegistry>(std::make_unique<FileBacking>(
+        argv[1], SystemFileSystem(), FileBacking::Limits{.maxLockWait = std::chrono::seconds(60)}));
     RegHandle key = 0;
     if (store->CreateKey(kHkeyCurrentUser, argv[2], kKeyAllAccessNoStandardRights, key, nullptr) != kErrorSuccess) return 1;
     const std::string last = argv[4];
