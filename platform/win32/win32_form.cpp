@@ -111,7 +111,8 @@ void Win32Form::create(const ControlDefinition& def) {
     case ControlKind::Image: control = images_.emplace(name, std::make_unique<Win32Image>(def, window_)).first->second.get(); break;
     case ControlKind::Timer: timers_.emplace(name, std::make_unique<Win32Timer>(def)); return;
     }
-    // Controls without a caption of their own carry their accessible name as window text.
+    // Controls that show no caption carry their accessible name as window
+    // text, which is what screen readers announce for them.
     if (!def.accessibleName.empty() &&
         (def.kind == ControlKind::ScrollBar || (def.kind == ControlKind::CommandButton && def.graphicalFace)))
         SetWindowTextW(control->handle(), toWide(def.accessibleName).c_str());

@@ -5,6 +5,8 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#include <initguid.h>
+#include <oleacc.h>
 
 #include "platform/win32/wide_text.h"
 
@@ -59,6 +61,25 @@ void changeMonitorScale(WindowHandle window, int dpi) {
 
 void typeOver(WindowHandle edit, const std::string& utf8) {
     SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(toWide(utf8).c_str()));
+}
+
+std::string accessibleName(WindowHandle window) {
+    IAccessible* accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(&accessible))))
+        return {};
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    std::string result;
+    if (SUCCEEDED(accessible->get_accName(self, &name)) && name) {
+        result = toUtf8(std::wstring_view(name, SysStringLen(name)));
+        SysFreeString(name);
+    }
+    accessible->Release();
+    return result;
 }
 
 WindowHandle focusedWindow() { return GetFocus(); }

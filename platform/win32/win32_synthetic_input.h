@@ -44,6 +44,9 @@ void changeMonitorScale(WindowHandle window, int dpi);
 // Replaces a text box's selection as typing or pasting does (length limit honoured).
 void typeOver(WindowHandle edit, const std::string& utf8);
 
+// What a screen reader is told the window is called (its accessible object's name).
+std::string accessibleName(WindowHandle window);
+
 WindowHandle focusedWindow();
 bool hasPointer(WindowHandle window);
 bool isTopmost(WindowHandle window);

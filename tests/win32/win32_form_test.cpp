@@ -119,6 +119,21 @@ TEST_F(Win32FormTest, EnterAndSpaceClickTheFocusedButton) {
     EXPECT_EQ(clicks, 2);
 }
 
+// Controls that show no caption of their own are announced by the names of
+// the window's definition, and none of it shows.
+TEST_F(Win32FormTest, ScreenReadersHearTheNamesOfControlsWithoutCaptions) {
+    struct Case {
+        const char* control;
+        const char* name;
+    };
+    for (const Case c : {Case{"SRed", "Red"}, Case{"Picture1", "Eyedropper"}, Case{"PicColorDis", "Color Selected"},
+                         Case{"HoldColors", "Recent colors"}, Case{"cmdChange", "Change The Color"},
+                         Case{"Command13", "Preset red 255, green 255, blue 0"}}) {
+        SCOPED_TRACE(c.control);
+        EXPECT_EQ(input::accessibleName(control(c.control)), c.name);
+    }
+}
+
 struct Counts {
     int changes = 0, scrolls = 0;
     friend bool operator==(const Counts&, const Counts&) = default;
