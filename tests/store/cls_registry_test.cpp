@@ -64,10 +64,14 @@ protected:
         return result;
     }
 
+    // Stores exactly these bytes: the byte after them is not a NUL, which a store would count
+    // into string data, as the registry does.
     void PlantRaw(const std::string& key, const std::string& name, std::uint32_t type, const Bytes& data) {
+        Bytes buffer = data;
+        buffer.push_back(0x7F);
         RegHandle h;
         ASSERT_EQ(raw_.CreateKey(kHkeyCurrentUser, key, kKeyAllAccessNoStandardRights, h, nullptr), kErrorSuccess);
-        ASSERT_EQ(raw_.SetValue(h, name, type, data.data(), static_cast<std::uint32_t>(data.size())), kErrorSuccess);
+        ASSERT_EQ(raw_.SetValue(h, name, type, buffer.data(), static_cast<std::uint32_t>(data.size())), kErrorSuccess);
         raw_.CloseKey(h);
     }
 

@@ -5,7 +5,7 @@ set -u
 export WINEPREFIX=$1
 shift
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 # The prefix's display, where wine_prefix.sh started one: the Win32 toolkit's suites make windows.
 if [ -s "$WINEPREFIX.display" ]; then
   DISPLAY=":$(tr -d '\n' <"$WINEPREFIX.display")"
@@ -13,10 +13,15 @@ if [ -s "$WINEPREFIX.display" ]; then
 fi
 
 # The program's output goes through a file: a process that Wine starts and keeps (the desktop,
-# services) would otherwise hold CTest's pipe open after the program has ended.
+# services) would otherwise hold CTest's pipe open after the program has ended. tail passes it on
+# as it comes, so a suite that hangs still shows how far it got, and ends with the program.
 output=$(mktemp)
 trap 'rm -f "$output"' EXIT
-wine "$@" >"$output" 2>&1 </dev/null
+wine "$@" >"$output" 2>&1 </dev/null &
+program=$!
+tail -n +1 -s 0.2 -f --pid=$program "$output" | tr -d '\r' &
+printer=$!
+wait $program
 status=$?
-tr -d '\r' <"$output"
+wait $printer
 exit $status

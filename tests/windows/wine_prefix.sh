@@ -6,8 +6,9 @@ set -eu
 action=$1
 export WINEPREFIX=$2
 export WINEDEBUG=-all
-# No Mono or Gecko: nothing here needs them, and Wine would offer to download them.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko: nothing here needs them, and Wine would offer to download them. No debugger:
+# a program that crashes ends at once instead of waiting in winedbg.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 
 # The prefix's own X display (Xvfb): Wine's desktop process keeps the display it started with, so
 # the suites that make windows (the Win32 toolkit's) need one from the start. run_in_wine.sh reads
