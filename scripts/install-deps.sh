@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running or testing Zelquor needs,
-# when any of them is missing. Usage: scripts/install-deps.sh run|test
+# when any of them is missing. Usage: scripts/install-deps.sh run|test|windows
 set -euo pipefail
 
 run_packages=(
@@ -18,10 +18,20 @@ test_packages=(
   dpkg-dev file lintian clang-format
 )
 
-packages=("${run_packages[@]}")
-if [[ "${1:-run}" == test ]]; then
-  packages+=("${test_packages[@]}")
-fi
+# Cross-building the Windows program and testing it under Wine; `test` takes these too, since
+# the test run includes the Windows build. NSIS makes the installer, icoutils reads back the
+# exe's resources.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  wine wine64 nsis icoutils
+)
+
+case "${1:-run}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}") ;;
+  windows) packages=(make cmake ninja-build "${windows_packages[@]}") ;;
+  *) echo "usage: $0 run|test|windows" >&2; exit 2 ;;
+esac
 
 # One dpkg-query for the whole list: a package it does not know, or one that
 # is not fully installed, is missing.
@@ -47,3 +57,8 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Packages that add fonts after fontconfig's own trigger has run leave its system cache stale
+# (X11/Type1 here): bring it up to date now, or the first program to use fonts rebuilds it.
+if command -v fc-cache >/dev/null; then
+  "${sudo[@]}" fc-cache
+fi
