@@ -174,6 +174,10 @@ root=$work/root-$stamp
 log=$work/logs/check-$stamp.log
 
 cleanup() {
+  if [[ -n ${apt_cache:-} && -d $apt_cache ]]; then
+    find "$apt_cache" -maxdepth 1 -name '*.deb' -exec cp -aln -t "$work/apt-archives" {} + 2>/dev/null || true
+    rm -rf --one-file-system "$apt_cache"
+  fi
   # The namespaces took their mounts with them; make sure before deleting anything.
   if grep -q " $root/" /proc/self/mounts; then
     echo "mounts remain under $root; leaving it in place" >&2
@@ -203,8 +207,14 @@ chmod +x "$root/usr/sbin/policy-rc.d"
 git clone --quiet "$repo" "$root/root/zelquor"
 git -C "$root/root/zelquor" checkout --quiet "$commit"
 
+# Each run gets its own copy (hard links) of the packages earlier runs fetched, so that runs can go
+# side by side (apt locks its archive folder); what a run fetched joins the shared folder afterwards.
 apt_cache=
-((apt_cache_enabled)) && apt_cache=$work/apt-archives
+if ((apt_cache_enabled)); then
+  apt_cache=$work/apt-$stamp
+  mkdir -p "$apt_cache/partial"
+  find "$work/apt-archives" -maxdepth 1 -name '*.deb' -exec ln -t "$apt_cache" {} +
+fi
 
 echo "Checking commit ${commit:0:12} in a fresh Debian 12 root ($root); the log is $log"
 set +e
