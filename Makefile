@@ -4,7 +4,9 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build package format deps-run deps-test configure warnings-as-errors clean
+WINDOWS_BUILD_DIR ?= build-windows
+
+.PHONY: run test build package windows format deps-run deps-test deps-windows configure warnings-as-errors clean
 
 run: deps-run configure
 	cmake --build $(BUILD_DIR) --target zelquor -j $(JOBS)
@@ -23,6 +25,15 @@ package: deps-test configure
 	cmake --build $(BUILD_DIR) --target zelquor -j $(JOBS)
 	cd $(BUILD_DIR) && cpack -G DEB
 
+# The Windows program, cross-built: $(WINDOWS_BUILD_DIR)/zelquor.exe, the archive
+# zelquor-<version>-win64.zip and the installer zelquor-<version>-win64-setup.exe.
+windows: deps-windows
+	@test -f $(WINDOWS_BUILD_DIR)/build.ninja || cmake -S . -B $(WINDOWS_BUILD_DIR) -G Ninja \
+		-DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+		-DZELQUOR_BUILD_TESTS=OFF -DZELQUOR_BUILD_BENCHMARKS=OFF
+	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
+	cd $(WINDOWS_BUILD_DIR) && cpack
+
 # Lays out every tracked .cpp and .h by .clang-format.
 format:
 	scripts/format.sh
@@ -33,6 +44,9 @@ deps-run:
 deps-test:
 	@scripts/install-deps.sh test
 
+deps-windows:
+	@scripts/install-deps.sh windows
+
 configure:
 	@test -f $(BUILD_DIR)/build.ninja || cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
@@ -42,4 +56,4 @@ warnings-as-errors: configure
 	@grep -q '^ZELQUOR_WERROR:BOOL=ON$$' $(BUILD_DIR)/CMakeCache.txt || cmake -B $(BUILD_DIR) -DZELQUOR_WERROR=ON
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(WINDOWS_BUILD_DIR)
