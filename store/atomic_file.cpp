@@ -8,6 +8,7 @@ namespace zelquor::store {
 namespace {
 
 constexpr std::string_view kReplacementInfix = ".new-";
+constexpr std::size_t kReplacementDigits = 12;
 constexpr int kMaxLinksFollowed = 40;
 constexpr std::chrono::milliseconds kLockRetryPause{10};
 
@@ -28,7 +29,7 @@ std::string FreshReplacementName(const std::string& target) {
     std::uint64_t bits = random();
     std::string name = target;
     name += kReplacementInfix;
-    for (int i = 0; i < 12; ++i, bits >>= 4) name.push_back(kDigits[bits & 0xF]);
+    for (std::size_t i = 0; i < kReplacementDigits; ++i, bits >>= 4) name.push_back(kDigits[bits & 0xF]);
     return name;
 }
 
@@ -152,8 +153,12 @@ int ReplaceFile(FileSystem& files, const std::string& target, std::string_view c
 }
 
 bool IsReplacementFileName(std::string_view name, std::string_view targetName) {
-    return name.size() > targetName.size() + kReplacementInfix.size() && name.starts_with(targetName) &&
-           name.substr(targetName.size()).starts_with(kReplacementInfix);
+    if (name.size() != targetName.size() + kReplacementInfix.size() + kReplacementDigits) return false;
+    if (!name.starts_with(targetName) || !name.substr(targetName.size()).starts_with(kReplacementInfix)) return false;
+    for (char c : name.substr(name.size() - kReplacementDigits)) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
 }
 
 void RemoveLeftoverFiles(FileSystem& files, const std::string& target) {

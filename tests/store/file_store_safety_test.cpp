@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -328,8 +329,11 @@ TEST_F(FileStoreSafetyTest, TheNextWriteClearsAwayWhatKilledWritersLeft) {
     WriteFile(file_.string() + ".new-0123456789ab", "half a file");
     WriteFile(file_.string() + ".new", "an older version's half file");
     WriteFile(dir + "/registry.reg.bak", "a person's backup");
+    WriteFile(dir + "/registry.reg.new-backup", "another");
     ASSERT_EQ(Store(*Open(), 2), kErrorSuccess);
-    EXPECT_EQ(Leftovers(file_.parent_path()), std::vector<std::string>{"registry.reg.bak"});
+    auto left = Leftovers(file_.parent_path());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"registry.reg.bak", "registry.reg.new-backup"}));
 }
 
 TEST_F(FileStoreSafetyTest, WithNoHomeTheStoreIsKeptNowhere) {
