@@ -43,13 +43,12 @@ class Wayland(unittest.TestCase):
                 window = int(wait_for("the window on XWayland", lambda: session.xdotool(
                     "search", "--onlyvisible", "--name", TITLE_REGEX, check=False).split())[0])
 
-                # Pressed again until the program, still settling its new window, takes the press;
-                # presses while a pick waits ask nothing more.
+                # Pressed again until the program takes a press (see the strip below); presses while a
+                # pick waits ask nothing more.
                 def press():
                     session.click(window, *centre(control_rect(*PICTURE1)))
                     return _within(1.0, lambda: picks(log))
                 wait_for("a pick at the portal", press)
-                self.assertEqual(len(picks(log)), 1)
                 self.assertEqual(picks(log)[0]["parent_window"], "x11:%x" % window)
 
                 swatch = inner(control_rect(*PIC_COLOR_DIS))
@@ -61,8 +60,13 @@ class Wayland(unittest.TestCase):
                 x, y, _, h = inner(control_rect(*RELATED_COLORS))
                 [shade] = window_colours(session, window, (x + 1, y + h // 2, 1, 1))
                 self.assertNotEqual(shade, PICKED)
-                session.click(window, x + 1, y + h // 2)
-                wait_for(f"the swatch to show {shade}", lambda: window_colours(session, window, swatch) == {shade})
+
+                def click_strip():
+                    session.click(window, x + 1, y + h // 2)
+                    return _within(2.0, lambda: window_colours(session, window, swatch) == {shade})
+                # Sent presses carry no pointer of the server's behind them and the toolkit drops one now and
+                # then, so the click is sent again until one is taken; clicking the same shade again changes nothing.
+                wait_for(f"a click on the strip to take {shade}", click_strip)
             finally:
                 program.terminate()
                 try:

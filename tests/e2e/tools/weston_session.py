@@ -133,9 +133,11 @@ class WestonSession:
         try:
             if xcb.xcb_connection_has_error(connection):
                 raise AssertionError(f"cannot connect to XWayland at {self.display}")
-            for kind, state in ((_BUTTON_PRESS, 0), (_BUTTON_RELEASE, 0x100 << (button - 1))):
+            # Times as a real pointer gives them (a program takes two presses at one time for a double click).
+            now = int(time.monotonic() * 1000) & 0xFFFFFFFF
+            for kind, state, at in ((_BUTTON_PRESS, 0, now), (_BUTTON_RELEASE, 0x100 << (button - 1), now + 1)):
                 # type, button, sequence, time, root, event, child, root x/y, event x/y, state, same screen
-                event = struct.pack("=BBHIIIIhhhhHBx", kind, button, 0, 0, 0, window, 0, left + x, top + y, x, y,
+                event = struct.pack("=BBHIIIIhhhhHBx", kind, button, 0, at, 0, window, 0, left + x, top + y, x, y,
                                     state, 1)
                 # An empty event mask sends it to the program that made the window.
                 xcb.xcb_send_event(connection, 0, window, 0, event)
