@@ -6,6 +6,7 @@ read."""
 
 import json
 import os
+import time
 import unittest
 
 from apply_test import apply, store_lines
@@ -76,10 +77,26 @@ class WaylandDesktop:
         return x, y, count * SLOT_WIDTH, h
 
     def looks(self):
-        """What the eyedropper could change on screen: swatch, strips."""
-        return {name: self.app.colours(rect) for name, rect in (
-            ("swatch", self.app.swatch_rect()), ("history", inner(self.app.rect(HOLD_COLORS))),
-            ("related", inner(self.app.rect(RELATED_COLORS))))}
+        """What the eyedropper could change on screen: swatch, strips. None when the screen could not be
+        grabbed (a window that closes during a grab, as the information box does, fails it)."""
+        try:
+            return {name: self.app.colours(rect) for name, rect in (
+                ("swatch", self.app.swatch_rect()), ("history", inner(self.app.rect(HOLD_COLORS))),
+                ("related", inner(self.app.rect(RELATED_COLORS))))}
+        except AssertionError:
+            return None
+
+    def settled_looks(self):
+        """How the window looks once its first paint is done: the same in two grabs a moment apart."""
+        last = [None]
+
+        def probe():
+            seen, last[0] = last[0], self.looks()
+            if seen is None or seen != last[0]:
+                time.sleep(0.2)
+                return None
+            return seen
+        return wait_for("the window to finish painting", probe)
 
     def wait_for_information_box(self):
         box = windows.find_window(self.session, "^Eyedropper$")
@@ -107,7 +124,7 @@ class Portal(unittest.TestCase):
         for answer in ("cancel", "ended"):
             # The second pick is asked for only once the first has answered, and is never answered.
             with self.subTest(answer), WaylandDesktop(answers=[answer, "hold"]) as desktop:
-                before = desktop.looks()
+                before = desktop.settled_looks()
                 desktop.press_dropper()
                 desktop.wait_for_picks(1)
 
@@ -115,7 +132,7 @@ class Portal(unittest.TestCase):
                     desktop.press_dropper()
                     return wait_for("the second pick", lambda: len(picks(desktop.log)) >= 2, deadline=1.0)
                 wait_for("the program to take the answer and ask again", lambda: _succeeds(press_again))
-                self.assertEqual(desktop.looks(), before)
+                self.assertEqual(wait_for("a grab of the screen", desktop.looks), before)
                 self.assertEqual(len(picks(desktop.log)), 2, "presses while the second pick waits ask nothing more")
 
     def test_without_a_picker_the_dropper_says_the_screen_cannot_be_read(self):
@@ -123,7 +140,7 @@ class Portal(unittest.TestCase):
         cases = [("no portal", None, 2, 0), ("version 1", [PORTAL_COLOUR], 1, 0), ("an error reply", ["fail"], 2, 1)]
         for label, answers, version, asked in cases:
             with self.subTest(label), WaylandDesktop(answers=answers, version=version) as desktop:
-                before = desktop.looks()
+                before = desktop.settled_looks()
                 desktop.press_dropper()
                 desktop.wait_for_information_box()
                 self.assertEqual(len(picks(desktop.log)), asked, "an older portal is not asked to pick")
