@@ -242,6 +242,19 @@ TEST_F(ClsRegistryTest, ExpandsEnvironmentReferencesOfExpandableStrings) {
     EXPECT_EQ(Get("Plain"), Variant::String("%ZQ_HOME%"));
 }
 
+TEST_F(ClsRegistryTest, TextThatIsNotUtf8IsKeptByTheFileAndRefusedByTheRegistry) {
+    // The registry keeps text as UTF-16, which has no form for bytes that are not UTF-8: it stores
+    // nothing rather than another text. Our file store keeps the bytes as they are.
+    const bool stored = Set("V", Variant::String("x\xFF"));
+    if (storeUnderTest_->File()) {
+        EXPECT_TRUE(stored);
+        EXPECT_EQ(Get("V"), Variant::String("x\xFF"));
+    } else {
+        EXPECT_FALSE(stored);
+        EXPECT_EQ(Raw(kKey, "V"), std::nullopt);
+    }
+}
+
 TEST_F(ClsRegistryTest, FailedExpansionIsError5AndTheKeyIsStillClosed) {
     ASSERT_TRUE(Set("Path", Variant::String("%ZQ_HOME%"), 1));
     recorder_->FailWith(Call::Expand, 0);
