@@ -20,10 +20,10 @@ test_packages=(
 
 # Cross-building the Windows program and testing it under Wine; `test` takes these too, since
 # the test run includes the Windows build. NSIS makes the installer, icoutils reads back the
-# exe's resources.
+# exe's resources, and the Windows tests build GoogleTest from the sources Debian ships.
 windows_packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  wine wine64 nsis icoutils
+  wine wine64 nsis icoutils googletest
 )
 
 case "${1:-run}" in
