@@ -30,7 +30,18 @@ WARM_UP = 2
 LINGER_MS = 200
 
 
-def measure(session, waiter, program):
+def measure(session, waiter, program, attempts=3):
+    """One sample; Wine now and then starts a program without mapping its
+    window in time, so a run is tried again before giving up."""
+    for attempt in range(attempts):
+        try:
+            return measure_once(session, waiter, program)
+        except RuntimeError:
+            if attempt == attempts - 1:
+                raise
+
+
+def measure_once(session, waiter, program):
     result = subprocess.run([waiter, "--linger-ms", str(LINGER_MS), "--timeout-ms", "30000", "wine", program],
                             env=session.env, capture_output=True, text=True, timeout=90)
     if result.returncode != 0:
