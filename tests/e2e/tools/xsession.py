@@ -10,6 +10,7 @@ existed (see report()).
 
 import ctypes
 import os
+import re
 import select
 import shutil
 import signal
@@ -166,6 +167,37 @@ class XSession:
                  lambda: self._alive(self.openbox, "openbox")
                  and "window id #" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False))
         self.mark("window manager running")
+        self._wait_until_managing()
+
+    def _wait_until_managing(self):
+        # Claiming the root window is not yet handling map requests: a window
+        # mapped in between can stay unmapped for good (seen as a program's
+        # window left a bare, unmapped child of the root). So show a window of
+        # our own and wait until openbox has framed it.
+        title = "zelquor-e2e-window-manager-probe"
+        probe = self._launch(["xlogo", "-title", title, "-geometry", "16x16+0+0"], log="wm-probe")
+        asked = {}
+
+        def framed():
+            self._alive(self.openbox, "openbox")
+            self._alive(probe, "the window manager probe (xlogo)")
+            for window in self.run(["xdotool", "search", "--name", f"^{title}$"], check=False).split():
+                tree = self.run(["xwininfo", "-tree", "-id", window], check=False)
+                parent = re.search(r"Parent window id: (0x[0-9a-f]+)", tree)
+                root = re.search(r"Root window id: (0x[0-9a-f]+)", tree)
+                if parent and root and parent.group(1) != root.group(1):
+                    return True
+                # Still a bare child of the root: ask again now and then.
+                if time.monotonic() - asked.get(window, 0) > 1.0:
+                    asked[window] = time.monotonic()
+                    self.run(["xdotool", "windowmap", window], check=False)
+            return False
+        wait_for("openbox to frame a window", framed)
+        self.mark("window manager framing windows")
+        self.stop(probe)
+        self.processes.remove(probe)
+        wait_for("the probe window to go",
+                 lambda: not self.run(["xdotool", "search", "--name", f"^{title}$"], check=False).split())
 
     def mark(self, event):
         """Notes when something the session waited for happened; the times
