@@ -6,17 +6,17 @@ JOBS ?= $(shell nproc)
 
 WINDOWS_BUILD_DIR ?= build-windows
 
-.PHONY: run test build package windows format deps-run deps-test deps-windows configure warnings-as-errors clean
+.PHONY: run test build package windows format deps-run deps-test deps-windows configure configure-run with-tests warnings-as-errors clean
 
-run: deps-run configure
+run: deps-run configure-run
 	cmake --build $(BUILD_DIR) --target zelquor -j $(JOBS)
 	./$(BUILD_DIR)/zelquor
 
-test: deps-test configure warnings-as-errors
+test: deps-test configure with-tests warnings-as-errors
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j 2
 
-build: deps-test configure
+build: deps-test configure with-tests
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # The Debian package, $(BUILD_DIR)/zelquor_<version>_<arch>.deb. Configuring takes the
@@ -49,6 +49,18 @@ deps-windows:
 
 configure:
 	@test -f $(BUILD_DIR)/build.ninja || cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+# Running needs only the run packages, so a first `make run` configures without the test suite and
+# the benchmarks (which need GoogleTest and Google Benchmark); `make test` turns them on later.
+configure-run:
+	@test -f $(BUILD_DIR)/build.ninja || cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DZELQUOR_BUILD_TESTS=OFF -DZELQUOR_BUILD_BENCHMARKS=OFF
+
+# A build directory that `make run` configured first gets the test suite and the benchmarks now.
+with-tests: configure
+	@grep -q '^ZELQUOR_BUILD_TESTS:BOOL=ON$$' $(BUILD_DIR)/CMakeCache.txt && \
+		grep -q '^ZELQUOR_BUILD_BENCHMARKS:BOOL=ON$$' $(BUILD_DIR)/CMakeCache.txt || \
+		cmake -B $(BUILD_DIR) -DZELQUOR_BUILD_TESTS=ON -DZELQUOR_BUILD_BENCHMARKS=ON
 
 # The tests build with warnings as errors, also in a build directory that was
 # configured before without them.
