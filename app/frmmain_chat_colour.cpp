@@ -12,8 +12,7 @@ namespace {
 // A text box holds at most this many UTF-16 units and silently cuts a longer paste to it, so a
 // text that long may not be what the user pasted.
 constexpr std::size_t kTextBoxLimit = 32767;
-constexpr std::string_view kTooLongText =
-    "The color code is 32,767 characters or longer and may have been cut short";
+constexpr std::string_view kTooLongText = "The color code is 32,767 characters or longer and may have been cut short";
 
 std::size_t Utf16Length(std::string_view utf8) {
     std::size_t units = 0;
@@ -47,8 +46,8 @@ void frmmain::cmdChange_Click() {
     try {
         const std::string typed = Text3.text();
         if (Utf16Length(typed) >= kTextBoxLimit) {
-            message = {std::string(kTooLongText) + std::string(store::kInvalidNumberSuffix), std::string(store::kErrorTitle),
-                       true, store::kMessageStyleStop};
+            message = {std::string(kTooLongText) + std::string(store::kInvalidNumberSuffix),
+                       std::string(store::kErrorTitle), true, store::kMessageStyleStop};
         } else {
             message = store::ApplyChatFontColour(RegistryInstance(), typed);
         }

@@ -14,7 +14,7 @@ void frmmain::UpdateFromSliders() {
     const std::string blue = colour::DecimalText(SBlue.value());
 
     PicColorDis.setBackColor(colour::ComposeColor(colour::ComponentOfText(red), colour::ComponentOfText(green),
-                                                colour::ComponentOfText(blue)));
+                                                  colour::ComponentOfText(blue)));
     Text1.setText(colour::RgbForm(red, green, blue));
     Text2.setText(colour::HtmlForm(red, green, blue));
     Text3.setText(colour::DecimalText(PicColorDis.backColor()));

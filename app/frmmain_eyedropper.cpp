@@ -113,9 +113,7 @@ void frmmain::PickAnswered(const platform::PickAnswer& answer) {
         ShowSwatchOnBarsAndTexts();
         PutDropperBack();
         break;
-    case platform::PickAnswer::Outcome::Cancelled:
-        Picture1.setPicture(picture2.picture());
-        break;
+    case platform::PickAnswer::Outcome::Cancelled: Picture1.setPicture(picture2.picture()); break;
     case platform::PickAnswer::Outcome::Unavailable:
         Picture1.setPicture(picture2.picture());
         ShowScreenUnreadable();

@@ -24,8 +24,8 @@ bool UserChoseQtPlatform(int argc, char** argv) {
 int main(int argc, char** argv) {
     using namespace zelquor;
     // On a Wayland session the window lives on XWayland: staying on top at a fixed place needs X11.
-    if (const auto asked = platform::qt::platformToAskFor(platform::qt::environmentSession(),
-                                                          UserChoseQtPlatform(argc, argv)))
+    if (const auto asked =
+            platform::qt::platformToAskFor(platform::qt::environmentSession(), UserChoseQtPlatform(argc, argv)))
         setenv("QT_QPA_PLATFORM", asked->c_str(), 1);
     if (const auto problem = platform::qt::MissingDisplayMessage(argc > 0 ? argv[0] : "zelquor")) {
         std::fprintf(stderr, "%s\n", problem->c_str());

@@ -91,12 +91,10 @@ struct PresetPlace {
 
 // Two rows of eight; each face shows the colour a click picks.
 constexpr PresetPlace kPresetPlaces[] = {
-    {"Command1", 1, 5, 3},  {"Command2", 1, 4, 4},   {"Command3", 1, 3, 5},
-    {"Command4", 2, 3, 6},  {"Command5", 1, 8, 7},   {"Command6", 1, 6, 8},
-    {"Command7", 2, 7, 9},  {"Command8", 2, 8, 10},  {"Command9", 1, 2, 11},
-    {"Command10", 1, 7, 12}, {"Command11", 1, 1, 13}, {"Command12", 2, 4, 14},
-    {"Command13", 2, 6, 15}, {"Command14", 2, 2, 16}, {"Command15", 2, 1, 17},
-    {"Command16", 2, 5, 18},
+    {"Command1", 1, 5, 3},   {"Command2", 1, 4, 4},   {"Command3", 1, 3, 5},   {"Command4", 2, 3, 6},
+    {"Command5", 1, 8, 7},   {"Command6", 1, 6, 8},   {"Command7", 2, 7, 9},   {"Command8", 2, 8, 10},
+    {"Command9", 1, 2, 11},  {"Command10", 1, 7, 12}, {"Command11", 1, 1, 13}, {"Command12", 2, 4, 14},
+    {"Command13", 2, 6, 15}, {"Command14", 2, 2, 16}, {"Command15", 2, 1, 17}, {"Command16", 2, 5, 18},
 };
 
 std::int32_t presetColour(std::string_view button) {
@@ -111,8 +109,8 @@ std::string_view presetAccessibleName(std::string_view button) {
         std::array<std::string, colour::kPresetColours.size()> n;
         for (std::size_t i = 0; i < n.size(); ++i) {
             const colour::ColorLong v = colour::kPresetColours[i].value;
-            n[i] = "Preset red " + std::to_string(colour::RedOf(v)) + ", green " +
-                   std::to_string(colour::GreenOf(v)) + ", blue " + std::to_string(colour::BlueOf(v));
+            n[i] = "Preset red " + std::to_string(colour::RedOf(v)) + ", green " + std::to_string(colour::GreenOf(v)) +
+                   ", blue " + std::to_string(colour::BlueOf(v));
         }
         return n;
     }();

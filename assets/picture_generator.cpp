@@ -101,8 +101,7 @@ PixelMap readPixelMap(const std::string& path) {
     }
     if (map.width < 1 || map.height < 1 || map.width > kMaxSide || map.height > kMaxSide)
         fail(path + ": a picture is 1 to 256 pixels on each side");
-    if (hasHotSpot && (map.hotSpotX < 0 || map.hotSpotY < 0 || map.hotSpotX >= map.width ||
-                       map.hotSpotY >= map.height))
+    if (hasHotSpot && (map.hotSpotX < 0 || map.hotSpotY < 0 || map.hotSpotX >= map.width || map.hotSpotY >= map.height))
         fail(path + ": the hot spot lies outside the picture");
     return map;
 }
@@ -110,9 +109,20 @@ PixelMap readPixelMap(const std::string& path) {
 class ByteWriter {
 public:
     void u8(unsigned v) { bytes.push_back(static_cast<std::uint8_t>(v)); }
-    void u16le(unsigned v) { u8(v & 0xFF); u8((v >> 8) & 0xFF); }
-    void u32le(std::uint32_t v) { u16le(v & 0xFFFF); u16le(v >> 16); }
-    void u32be(std::uint32_t v) { u8(v >> 24); u8((v >> 16) & 0xFF); u8((v >> 8) & 0xFF); u8(v & 0xFF); }
+    void u16le(unsigned v) {
+        u8(v & 0xFF);
+        u8((v >> 8) & 0xFF);
+    }
+    void u32le(std::uint32_t v) {
+        u16le(v & 0xFFFF);
+        u16le(v >> 16);
+    }
+    void u32be(std::uint32_t v) {
+        u8(v >> 24);
+        u8((v >> 16) & 0xFF);
+        u8((v >> 8) & 0xFF);
+        u8(v & 0xFF);
+    }
     void append(const std::vector<std::uint8_t>& more) { bytes.insert(bytes.end(), more.begin(), more.end()); }
 
     std::vector<std::uint8_t> bytes;
@@ -124,19 +134,22 @@ std::vector<std::uint8_t> iconImage(const PixelMap& map) {
     const int colourStride = ((map.width * 4 + 31) / 32) * 4;
     const int maskStride = ((map.width + 31) / 32) * 4;
     ByteWriter out;
-    out.u32le(40);                      // header size
+    out.u32le(40);  // header size
     out.u32le(map.width);
-    out.u32le(map.height * 2);          // colour rows and mask rows
-    out.u16le(1);                       // planes
-    out.u16le(4);                       // bits per pixel
-    out.u32le(0);                       // uncompressed
+    out.u32le(map.height * 2);  // colour rows and mask rows
+    out.u16le(1);               // planes
+    out.u16le(4);               // bits per pixel
+    out.u32le(0);               // uncompressed
     out.u32le((colourStride + maskStride) * map.height);
-    out.u32le(0);                       // horizontal resolution
-    out.u32le(0);                       // vertical resolution
-    out.u32le(0);                       // colours used: all 16
-    out.u32le(0);                       // important colours: all
+    out.u32le(0);  // horizontal resolution
+    out.u32le(0);  // vertical resolution
+    out.u32le(0);  // colours used: all 16
+    out.u32le(0);  // important colours: all
     for (const PaletteEntry& e : kPalette) {
-        out.u8(e.b); out.u8(e.g); out.u8(e.r); out.u8(0);
+        out.u8(e.b);
+        out.u8(e.g);
+        out.u8(e.r);
+        out.u8(0);
     }
     for (int y = map.height - 1; y >= 0; --y) {
         std::vector<std::uint8_t> row(static_cast<std::size_t>(colourStride), 0);
@@ -150,7 +163,8 @@ std::vector<std::uint8_t> iconImage(const PixelMap& map) {
     for (int y = map.height - 1; y >= 0; --y) {
         std::vector<std::uint8_t> row(static_cast<std::size_t>(maskStride), 0);
         for (int x = 0; x < map.width; ++x)
-            if (map.at(x, y) == kTransparent) row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+            if (map.at(x, y) == kTransparent)
+                row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
         out.append(row);
     }
     return out.bytes;
@@ -163,15 +177,15 @@ std::vector<std::uint8_t> iconFile(const PixelMap& map, bool cursor) {
     ByteWriter out;
     out.u16le(0);
     out.u16le(cursor ? 2 : 1);
-    out.u16le(1);                            // one image
+    out.u16le(1);  // one image
     out.u8(map.width == 256 ? 0 : map.width);
     out.u8(map.height == 256 ? 0 : map.height);
-    out.u8(16);                              // colours in the palette
+    out.u8(16);  // colours in the palette
     out.u8(0);
     out.u16le(cursor ? map.hotSpotX : 1);
     out.u16le(cursor ? map.hotSpotY : 4);
     out.u32le(static_cast<std::uint32_t>(image.size()));
-    out.u32le(6 + 16);                       // the image follows the one entry
+    out.u32le(6 + 16);  // the image follows the one entry
     out.append(image);
     return out.bytes;
 }
@@ -197,7 +211,8 @@ void pngChunk(ByteWriter& out, const char* type, const std::vector<std::uint8_t>
 // enough that compression would buy nothing worth a dependency.
 std::vector<std::uint8_t> zlibStored(const std::vector<std::uint8_t>& raw) {
     ByteWriter out;
-    out.u8(0x78); out.u8(0x01);
+    out.u8(0x78);
+    out.u8(0x01);
     std::size_t pos = 0;
     do {
         const std::size_t n = std::min<std::size_t>(raw.size() - pos, 65535);
@@ -226,7 +241,9 @@ std::vector<std::uint8_t> pngFile(const PixelMap& map) {
     header.u32be(map.height);
     header.u8(8);  // bits per channel
     header.u8(6);  // RGBA
-    header.u8(0); header.u8(0); header.u8(0);
+    header.u8(0);
+    header.u8(0);
+    header.u8(0);
     pngChunk(out, "IHDR", header.bytes);
     std::vector<std::uint8_t> raw;
     for (int y = 0; y < map.height; ++y) {
@@ -257,10 +274,14 @@ int main(int argc, char** argv) {
     const PixelMap map = readPixelMap(argv[1]);
     const std::string output = argv[2];
     std::vector<std::uint8_t> bytes;
-    if (endsWith(output, ".ico")) bytes = iconFile(map, false);
-    else if (endsWith(output, ".cur")) bytes = iconFile(map, true);
-    else if (endsWith(output, ".png")) bytes = pngFile(map);
-    else fail("the output must end in .ico, .cur or .png");
+    if (endsWith(output, ".ico"))
+        bytes = iconFile(map, false);
+    else if (endsWith(output, ".cur"))
+        bytes = iconFile(map, true);
+    else if (endsWith(output, ".png"))
+        bytes = pngFile(map);
+    else
+        fail("the output must end in .ico, .cur or .png");
     std::ofstream out(output, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out.flush()) fail("cannot write " + output);

@@ -8,7 +8,9 @@ namespace zelquor::colour {
 
 namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDecimalChar(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E'; }
+bool IsDecimalChar(char c) {
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+}
 }  // namespace
 
 std::optional<double> NumberOfText(const std::string& text) {

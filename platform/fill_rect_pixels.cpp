@@ -10,8 +10,8 @@ namespace {
 long roundHalfEven(float v) { return std::lrint(v); }
 }  // namespace
 
-std::optional<PixelRect> fillRectPixels(float x1, float y1, float x2, float y2, float unitsPerPixel,
-                                        int innerWidth, int innerHeight) {
+std::optional<PixelRect> fillRectPixels(float x1, float y1, float x2, float y2, float unitsPerPixel, int innerWidth,
+                                        int innerHeight) {
     if (!(unitsPerPixel > 0) || innerWidth <= 0 || innerHeight <= 0) return std::nullopt;
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return std::nullopt;
     auto toPixel = [unitsPerPixel](float v) {

@@ -18,7 +18,7 @@ struct PixelRect {
 // draws a filled box. So bands 1.3 wide share their edge pixel, and the later
 // band (painted over it) owns it. The result is clipped to the inner area of
 // `innerWidth` x `innerHeight` pixels; nothing when it lies wholly outside.
-std::optional<PixelRect> fillRectPixels(float x1, float y1, float x2, float y2, float unitsPerPixel,
-                                        int innerWidth, int innerHeight);
+std::optional<PixelRect> fillRectPixels(float x1, float y1, float x2, float y2, float unitsPerPixel, int innerWidth,
+                                        int innerHeight);
 
 }  // namespace zelquor::platform

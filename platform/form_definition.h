@@ -20,24 +20,24 @@ struct ControlDefinition {
     std::string_view name;
     ControlKind kind = ControlKind::Label;
     int left = 0, top = 0, width = 0, height = 0;
-    std::string_view caption;            // caption of labels, frames, buttons; text of text boxes
+    std::string_view caption;  // caption of labels, frames, buttons; text of text boxes
     // What a screen reader announces for the control; no text on screen changes.
     std::string_view accessibleName;
     std::string_view accessibleDescription;
-    int tabIndex = -1;                   // -1: never takes the focus
-    std::string_view container;          // empty: the window itself
+    int tabIndex = -1;                      // -1: never takes the focus
+    std::string_view container;             // empty: the window itself
     std::optional<std::int32_t> backColor;  // ColorLong; system colours have the top bit set
     std::optional<std::int32_t> foreColor;
-    bool arialFont = false;              // "Arial" 8.25 pt instead of the window's font
+    bool arialFont = false;  // "Arial" 8.25 pt instead of the window's font
     TextAlign align = TextAlign::Left;
     ScaleUnit scale = ScaleUnit::Twips;
-    bool graphicalFace = false;          // a command button whose face shows its BackColor
-    bool flatBorder = false;             // text boxes and labels of the about panel
-    bool bordered = false;               // labels: draw a border
+    bool graphicalFace = false;  // a command button whose face shows its BackColor
+    bool flatBorder = false;     // text boxes and labels of the about panel
+    bool bordered = false;       // labels: draw a border
     // Labels whose text relies on runs of blanks to start new lines: where the
     // font's metrics would not give each piece a line, break at the runs instead.
     bool breakAtBlankRuns = false;
-    Picture picture;                     // images: the picture shown
+    Picture picture;  // images: the picture shown
     // Scroll bars.
     int min = 0, max = 0, value = 0, smallChange = 1, largeChange = 10;
     // Timers.
@@ -51,7 +51,7 @@ struct FormDefinition {
     int clientWidth = 0, clientHeight = 0;  // twips
     int left = 0, top = 0;                  // twips: the client area's first-show place on screen
     Picture icon;
-    Picture picture;                        // the window's own Picture (empty)
+    Picture picture;  // the window's own Picture (empty)
     std::int32_t backColor = 0;
     std::vector<ControlDefinition> controls;
 

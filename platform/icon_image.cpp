@@ -9,17 +9,11 @@ constexpr std::size_t kEntrySize = 16;
 constexpr std::size_t kInfoHeaderSize = 40;
 constexpr std::int64_t kMaxSide = 256;
 
-std::uint32_t u16(std::span<const std::uint8_t> b, std::size_t at) {
-    return b[at] | (std::uint32_t{b[at + 1]} << 8);
-}
+std::uint32_t u16(std::span<const std::uint8_t> b, std::size_t at) { return b[at] | (std::uint32_t{b[at + 1]} << 8); }
 
-std::uint32_t u32(std::span<const std::uint8_t> b, std::size_t at) {
-    return u16(b, at) | (u16(b, at + 2) << 16);
-}
+std::uint32_t u32(std::span<const std::uint8_t> b, std::size_t at) { return u16(b, at) | (u16(b, at + 2) << 16); }
 
-std::int32_t i32(std::span<const std::uint8_t> b, std::size_t at) {
-    return static_cast<std::int32_t>(u32(b, at));
-}
+std::int32_t i32(std::span<const std::uint8_t> b, std::size_t at) { return static_cast<std::int32_t>(u32(b, at)); }
 
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 
@@ -44,8 +38,7 @@ std::optional<IconImage> decodeImage(std::span<const std::uint8_t> image) {
     if (width < 1 || width > kMaxSide) return std::nullopt;
     if (doubledHeight < 2 || doubledHeight % 2 != 0 || doubledHeight / 2 > kMaxSide) return std::nullopt;
     if (planes != 1 || compression != 0) return std::nullopt;
-    if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 24 &&
-        bitsPerPixel != 32)
+    if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 24 && bitsPerPixel != 32)
         return std::nullopt;
     const bool indexed = bitsPerPixel <= 8;
     const std::uint32_t maxColours = indexed ? (1u << bitsPerPixel) : 256u;

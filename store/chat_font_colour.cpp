@@ -14,13 +14,13 @@ namespace {
 
 std::string TextForm(const Variant& value) {
     switch (value.Kind()) {
-        case VariantKind::Long: return std::to_string(value.AsLong());
-        case VariantKind::Integer: return std::to_string(value.AsInteger());
-        case VariantKind::Byte: return std::to_string(value.AsByte());
-        case VariantKind::String: return value.AsString();
-        case VariantKind::ByteArray: return Utf16LeBytesToUtf8(value.AsByteArray());
-        case VariantKind::Empty:
-        case VariantKind::Other: break;
+    case VariantKind::Long: return std::to_string(value.AsLong());
+    case VariantKind::Integer: return std::to_string(value.AsInteger());
+    case VariantKind::Byte: return std::to_string(value.AsByte());
+    case VariantKind::String: return value.AsString();
+    case VariantKind::ByteArray: return Utf16LeBytesToUtf8(value.AsByteArray());
+    case VariantKind::Empty:
+    case VariantKind::Other: break;
     }
     return {};
 }
@@ -47,8 +47,8 @@ ApplyMessage NotSavedMessage(const clsRegistry& registry, const std::string& rea
 
 std::string StartupReadText(clsRegistry& registry) noexcept {
     try {
-        return TextForm(registry.GetRegistryValue(kChatRoot, std::string(kChatKeyPath),
-                                                  std::string(kFontColorValueName)));
+        return TextForm(
+            registry.GetRegistryValue(kChatRoot, std::string(kChatKeyPath), std::string(kFontColorValueName)));
     } catch (...) {
         return {};
     }

@@ -65,8 +65,8 @@ clsRegistry::clsRegistry() : api_(OpenDefaultRegistry()) {}
 
 clsRegistry::clsRegistry(std::shared_ptr<RegistryApi> api) : api_(std::move(api)) {}
 
-bool clsRegistry::SetRegistryValue(std::int32_t hKey, std::string KeyName, std::string ValueName,
-                                   Variant Value, std::int32_t& /*valueType*/, const std::int32_t& Flag) {
+bool clsRegistry::SetRegistryValue(std::int32_t hKey, std::string KeyName, std::string ValueName, Variant Value,
+                                   std::int32_t& /*valueType*/, const std::int32_t& Flag) {
     lastStoreFailure_ = kErrorSuccess;
     RegHandle handle = 0;
     if (RegResult r = api_->CreateKey(AsHandle(hKey), KeyName, kKeyAllAccessNoStandardRights, handle, nullptr);
@@ -78,32 +78,31 @@ bool clsRegistry::SetRegistryValue(std::int32_t hKey, std::string KeyName, std::
 
     RegResult stored;
     switch (Value.Kind()) {
-        case VariantKind::Integer:
-            stored = Store(*api_, handle, ValueName, kRegDword, LittleEndianBytes(Value.AsInteger()));
-            break;
-        case VariantKind::Long:
-            stored = Store(*api_, handle, ValueName, kRegDword, LittleEndianBytes(Value.AsLong()));
-            break;
-        case VariantKind::Byte:
-            stored = Store(*api_, handle, ValueName, kRegDword, LittleEndianBytes(Value.AsByte()));
-            break;
-        case VariantKind::String: {
-            const std::string& text = Value.AsString();
-            std::vector<std::uint8_t> data(text.begin(), text.end());
-            std::uint32_t type = kRegSz;
-            if (Flag == 1) type = kRegExpandSz;
-            if (Flag == 2) type = kRegMultiSz;
-            data.push_back(0);
-            if (type == kRegMultiSz) data.push_back(0);
-            stored = Store(*api_, handle, ValueName, type, data);
-            break;
-        }
-        case VariantKind::ByteArray:
-            if (Value.AsByteArray().empty()) throw SubscriptOutOfRangeError();
-            stored = Store(*api_, handle, ValueName, kRegBinary, Value.AsByteArray());
-            break;
-        default:
-            return false;  // a kind the registry has no type for: nothing is stored
+    case VariantKind::Integer:
+        stored = Store(*api_, handle, ValueName, kRegDword, LittleEndianBytes(Value.AsInteger()));
+        break;
+    case VariantKind::Long:
+        stored = Store(*api_, handle, ValueName, kRegDword, LittleEndianBytes(Value.AsLong()));
+        break;
+    case VariantKind::Byte:
+        stored = Store(*api_, handle, ValueName, kRegDword, LittleEndianBytes(Value.AsByte()));
+        break;
+    case VariantKind::String: {
+        const std::string& text = Value.AsString();
+        std::vector<std::uint8_t> data(text.begin(), text.end());
+        std::uint32_t type = kRegSz;
+        if (Flag == 1) type = kRegExpandSz;
+        if (Flag == 2) type = kRegMultiSz;
+        data.push_back(0);
+        if (type == kRegMultiSz) data.push_back(0);
+        stored = Store(*api_, handle, ValueName, type, data);
+        break;
+    }
+    case VariantKind::ByteArray:
+        if (Value.AsByteArray().empty()) throw SubscriptOutOfRangeError();
+        stored = Store(*api_, handle, ValueName, kRegBinary, Value.AsByteArray());
+        break;
+    default: return false;  // a kind the registry has no type for: nothing is stored
     }
     key.Close();
     lastStoreFailure_ = stored;
@@ -130,15 +129,15 @@ Variant clsRegistry::GetRegistryValue(std::int32_t hKey, std::string KeyName, st
 
     Variant answer;
     switch (type) {
-        case kRegSz: answer = Variant::String(TextOf(buffer, size, 1)); break;
-        case kRegExpandSz: answer = Variant::String(ExpandEnvStrings(TextOf(buffer, size, 1))); break;
-        case kRegDword: answer = Variant::Long(LittleEndianLong(buffer)); break;
-        case kRegDwordBigEndian: answer = Variant::Long(SwapByteOrder(LittleEndianLong(buffer))); break;
-        case kRegMultiSz: answer = Variant::String(TextOf(buffer, size, 2)); break;
-        default:
-            buffer.resize(size);
-            answer = Variant::ByteArray(std::move(buffer));
-            break;
+    case kRegSz: answer = Variant::String(TextOf(buffer, size, 1)); break;
+    case kRegExpandSz: answer = Variant::String(ExpandEnvStrings(TextOf(buffer, size, 1))); break;
+    case kRegDword: answer = Variant::Long(LittleEndianLong(buffer)); break;
+    case kRegDwordBigEndian: answer = Variant::Long(SwapByteOrder(LittleEndianLong(buffer))); break;
+    case kRegMultiSz: answer = Variant::String(TextOf(buffer, size, 2)); break;
+    default:
+        buffer.resize(size);
+        answer = Variant::ByteArray(std::move(buffer));
+        break;
     }
     key.Close();
     return answer;

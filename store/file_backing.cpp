@@ -17,22 +17,20 @@ constexpr std::uint32_t kAnyWritePermission = 0222;
 
 RegResult ResultForFileError(int error) {
     switch (error) {
-        case 0: return kErrorSuccess;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-        case ELOOP:  // a link where the store never follows one
-            return kErrorAccessDenied;
-        case ENOSPC:
-        case EDQUOT:
-            return kErrorDiskFull;
-        case EFBIG: return kErrorFileTooLarge;
-        case ENODEV: return kErrorBadFileType;
-        case EWOULDBLOCK: return kErrorLockViolation;
-        case ENOENT:
-        case ENOTDIR:
-            return kErrorPathNotFound;
-        default: return kErrorRegistryIoFailed;
+    case 0: return kErrorSuccess;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ELOOP:  // a link where the store never follows one
+        return kErrorAccessDenied;
+    case ENOSPC:
+    case EDQUOT: return kErrorDiskFull;
+    case EFBIG: return kErrorFileTooLarge;
+    case ENODEV: return kErrorBadFileType;
+    case EWOULDBLOCK: return kErrorLockViolation;
+    case ENOENT:
+    case ENOTDIR: return kErrorPathNotFound;
+    default: return kErrorRegistryIoFailed;
     }
 }
 

@@ -23,7 +23,8 @@ namespace zelquor::store {
 class FileBacking : public TreeBacking {
 public:
     struct Limits {
-        std::size_t maxFileBytes = 8 * 1024 * 1024;  // a hostile file of tiny deep keys costs about 80 times its size in memory
+        std::size_t maxFileBytes =
+            8 * 1024 * 1024;  // a hostile file of tiny deep keys costs about 80 times its size in memory
         std::chrono::milliseconds maxLockWait{3000};
     };
 

@@ -22,8 +22,8 @@ std::size_t CountUtf16Units(std::string_view text);
 // ASCII letters folded to lower case; names compare equal when their folded forms do.
 std::string FoldName(std::string_view name);
 
-RegResult CheckKeyName(std::string_view component);   // 0, or 87 when too long or holding NUL/LF
-RegResult CheckValueName(std::string_view name);      // 0, or 87 when too long or holding NUL/LF
+RegResult CheckKeyName(std::string_view component);  // 0, or 87 when too long or holding NUL/LF
+RegResult CheckValueName(std::string_view name);     // 0, or 87 when too long or holding NUL/LF
 
 // Splits "A\\B\\\\C\\" into {A, B, C}: doubled and trailing backslashes are ignored, a leading
 // one is refused with 161, an over-long or malformed component with 87. An empty path gives no

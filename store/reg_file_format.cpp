@@ -377,9 +377,7 @@ void AppendKey(std::string& out, const RegKey& key, std::string& path, bool isRo
 
 }  // namespace
 
-bool ParseRegFile(std::string_view text, RegTree& tree, std::string* error) {
-    return Parser(text, tree).Run(error);
-}
+bool ParseRegFile(std::string_view text, RegTree& tree, std::string* error) { return Parser(text, tree).Run(error); }
 
 std::string WriteRegFile(const RegTree& tree) {
     std::string out = tree.linesBeforeHeader;

@@ -21,8 +21,8 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 template <typename Items, typename NameOf>
-std::size_t Lookup(const Items& items, const std::unordered_map<std::string, std::size_t>* index,
-                   std::string_view name, NameOf nameOf) {
+std::size_t Lookup(const Items& items, const std::unordered_map<std::string, std::size_t>* index, std::string_view name,
+                   NameOf nameOf) {
     if (index) {
         auto it = index->find(FoldName(name));
         return it == index->end() ? kNotFound : it->second;
@@ -63,9 +63,7 @@ RegKey* RegKey::FindSubkey(std::string_view name) {
     return i == kNotFound ? nullptr : subkeys_[i].get();
 }
 
-const RegKey* RegKey::FindSubkey(std::string_view name) const {
-    return const_cast<RegKey*>(this)->FindSubkey(name);
-}
+const RegKey* RegKey::FindSubkey(std::string_view name) const { return const_cast<RegKey*>(this)->FindSubkey(name); }
 
 RegKey& RegKey::SubkeyFor(std::string_view name, bool* created) {
     const std::size_t i = FindSubkeyIndex(name);

@@ -21,19 +21,19 @@ inline constexpr RegHandle kHkeyCurrentUser = 0x80000001u;
 
 inline constexpr RegResult kErrorSuccess = 0;
 inline constexpr RegResult kErrorFileNotFound = 2;
-inline constexpr RegResult kErrorPathNotFound = 3;       // no folder to keep the store in
+inline constexpr RegResult kErrorPathNotFound = 3;  // no folder to keep the store in
 inline constexpr RegResult kErrorAccessDenied = 5;
 inline constexpr RegResult kErrorInvalidHandle = 6;
-inline constexpr RegResult kErrorLockViolation = 33;     // another process kept the store locked
+inline constexpr RegResult kErrorLockViolation = 33;  // another process kept the store locked
 inline constexpr RegResult kErrorDiskFull = 112;
-inline constexpr RegResult kErrorBadFileType = 222;      // the store's path is not a regular file
+inline constexpr RegResult kErrorBadFileType = 222;  // the store's path is not a regular file
 inline constexpr RegResult kErrorFileTooLarge = 223;
 inline constexpr RegResult kErrorInvalidParameter = 87;
 inline constexpr RegResult kErrorBadPathName = 161;
 inline constexpr RegResult kErrorMoreData = 234;
-inline constexpr RegResult kErrorBadDatabase = 1009;     // the store's file cannot be parsed
+inline constexpr RegResult kErrorBadDatabase = 1009;       // the store's file cannot be parsed
 inline constexpr RegResult kErrorRegistryIoFailed = 1016;  // the store's file cannot be read or written
-inline constexpr RegResult kErrorKeyDeleted = 1018;      // the key of an open handle is gone
+inline constexpr RegResult kErrorKeyDeleted = 1018;        // the key of an open handle is gone
 
 inline constexpr std::uint32_t kRegNone = 0;
 inline constexpr std::uint32_t kRegSz = 1;
@@ -59,24 +59,23 @@ public:
 
     // Opens subKey below parent, creating it and every missing key on its path.
     // disposition (may be null) receives 1 when the key was created, 2 when it existed.
-    virtual RegResult CreateKey(RegHandle parent, std::string_view subKey, std::uint32_t access,
-                                RegHandle& result, std::uint32_t* disposition) = 0;
+    virtual RegResult CreateKey(RegHandle parent, std::string_view subKey, std::uint32_t access, RegHandle& result,
+                                std::uint32_t* disposition) = 0;
 
     // Opens an existing key; never creates one.
-    virtual RegResult OpenKey(RegHandle parent, std::string_view subKey, std::uint32_t access,
-                              RegHandle& result) = 0;
+    virtual RegResult OpenKey(RegHandle parent, std::string_view subKey, std::uint32_t access, RegHandle& result) = 0;
 
     // Reads a value into data. size holds the buffer's size on entry and the data's size on
     // return. A buffer that is too small answers kErrorMoreData with size set to the size
     // needed; a null data pointer answers success with type and size only.
-    virtual RegResult QueryValue(RegHandle key, std::string_view valueName, std::uint32_t& type,
-                                 std::uint8_t* data, std::uint32_t& size) = 0;
+    virtual RegResult QueryValue(RegHandle key, std::string_view valueName, std::uint32_t& type, std::uint8_t* data,
+                                 std::uint32_t& size) = 0;
 
     // For string types, as the registry does, a size that leaves out a terminating zero which
     // directly follows the data is taken to include it: data must then be readable one byte
     // beyond size.
-    virtual RegResult SetValue(RegHandle key, std::string_view valueName, std::uint32_t type,
-                               const std::uint8_t* data, std::uint32_t size) = 0;
+    virtual RegResult SetValue(RegHandle key, std::string_view valueName, std::uint32_t type, const std::uint8_t* data,
+                               std::uint32_t size) = 0;
 
     virtual RegResult DeleteValue(RegHandle key, std::string_view valueName) = 0;
 

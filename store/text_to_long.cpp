@@ -26,7 +26,8 @@ struct DecimalNumber {
         if (index < 0) return '0';
         if (index < intCount) return integerDigits[static_cast<std::size_t>(index)];
         index -= intCount;
-        if (index < static_cast<long long>(fractionDigits.size())) return fractionDigits[static_cast<std::size_t>(index)];
+        if (index < static_cast<long long>(fractionDigits.size()))
+            return fractionDigits[static_cast<std::size_t>(index)];
         return '0';
     }
     long long DigitCount() const { return static_cast<long long>(integerDigits.size() + fractionDigits.size()); }
@@ -79,7 +80,8 @@ std::int32_t TextToLong(std::string_view text) {
 
     if (point - firstNonZero > 10) throw OverflowError();  // at least 11 integer digits
     unsigned long long magnitude = 0;
-    for (long long index = firstNonZero; index < point; ++index) magnitude = magnitude * 10 + (number.DigitAt(index) - '0');
+    for (long long index = firstNonZero; index < point; ++index)
+        magnitude = magnitude * 10 + (number.DigitAt(index) - '0');
 
     // Round half to even: the first digit after the point decides, unless it is a 5 with only
     // zeros after it.

@@ -25,16 +25,15 @@ const TreeRegistry::OpenedKey* TreeRegistry::Lookup(RegHandle key) const {
     return it == opened_.end() ? nullptr : &it->second;
 }
 
-RegResult TreeRegistry::Resolve(RegHandle parent, std::string_view subKey,
-                                std::vector<std::string>& path, std::uint32_t& parentAccess) const {
+RegResult TreeRegistry::Resolve(RegHandle parent, std::string_view subKey, std::vector<std::string>& path,
+                                std::uint32_t& parentAccess) const {
     const OpenedKey* base = Lookup(parent);
     if (!base) return kErrorInvalidHandle;
     std::vector<std::string> components;
     if (RegResult r = SplitKeyPath(subKey, components); r != kErrorSuccess) return r;
     if (base->path.size() + components.size() > kMaxKeyDepth) return kErrorInvalidParameter;
     path = base->path;
-    path.insert(path.end(), std::make_move_iterator(components.begin()),
-                std::make_move_iterator(components.end()));
+    path.insert(path.end(), std::make_move_iterator(components.begin()), std::make_move_iterator(components.end()));
     parentAccess = base->access;
     return kErrorSuccess;
 }
@@ -49,8 +48,8 @@ RegHandle TreeRegistry::Remember(std::vector<std::string> path, std::uint32_t ac
     return handle;
 }
 
-RegResult TreeRegistry::CreateKey(RegHandle parent, std::string_view subKey, std::uint32_t access,
-                                  RegHandle& result, std::uint32_t* disposition) {
+RegResult TreeRegistry::CreateKey(RegHandle parent, std::string_view subKey, std::uint32_t access, RegHandle& result,
+                                  std::uint32_t* disposition) {
     std::vector<std::string> path;
     std::uint32_t parentAccess = 0;
     if (RegResult r = Resolve(parent, subKey, path, parentAccess); r != kErrorSuccess) return r;
@@ -72,8 +71,7 @@ RegResult TreeRegistry::CreateKey(RegHandle parent, std::string_view subKey, std
     return kErrorSuccess;
 }
 
-RegResult TreeRegistry::OpenKey(RegHandle parent, std::string_view subKey, std::uint32_t access,
-                                RegHandle& result) {
+RegResult TreeRegistry::OpenKey(RegHandle parent, std::string_view subKey, std::uint32_t access, RegHandle& result) {
     std::vector<std::string> path;
     std::uint32_t parentAccess = 0;
     if (RegResult r = Resolve(parent, subKey, path, parentAccess); r != kErrorSuccess) return r;
@@ -84,8 +82,8 @@ RegResult TreeRegistry::OpenKey(RegHandle parent, std::string_view subKey, std::
     return kErrorSuccess;
 }
 
-RegResult TreeRegistry::QueryValue(RegHandle key, std::string_view valueName, std::uint32_t& type,
-                                   std::uint8_t* data, std::uint32_t& size) {
+RegResult TreeRegistry::QueryValue(RegHandle key, std::string_view valueName, std::uint32_t& type, std::uint8_t* data,
+                                   std::uint32_t& size) {
     const OpenedKey* opened = Lookup(key);
     if (!opened) return kErrorInvalidHandle;
     if (!(opened->access & kKeyQueryValue)) return kErrorAccessDenied;
@@ -119,7 +117,8 @@ RegResult TreeRegistry::SetValue(RegHandle key, std::string_view valueName, std:
     // Like the registry, count a terminating zero that the given size left out but that directly
     // follows string data.
     const bool isString = type == kRegSz || type == kRegExpandSz || type == kRegMultiSz;
-    if (isString && size > 0 && size < std::numeric_limits<std::uint32_t>::max() && data[size - 1] != 0 && data[size] == 0) {
+    if (isString && size > 0 && size < std::numeric_limits<std::uint32_t>::max() && data[size - 1] != 0 &&
+        data[size] == 0) {
         ++size;
     }
     std::vector<std::uint8_t> bytes(data, data + size);

@@ -15,17 +15,15 @@ namespace zelquor::store {
 // the access it was opened with; it stays valid until it is closed.
 class TreeRegistry : public RegistryApi {
 public:
-    explicit TreeRegistry(std::unique_ptr<TreeBacking> backing,
-                          EnvLookup environment = LookUpProcessEnvironment);
+    explicit TreeRegistry(std::unique_ptr<TreeBacking> backing, EnvLookup environment = LookUpProcessEnvironment);
 
-    RegResult CreateKey(RegHandle parent, std::string_view subKey, std::uint32_t access,
-                        RegHandle& result, std::uint32_t* disposition) override;
-    RegResult OpenKey(RegHandle parent, std::string_view subKey, std::uint32_t access,
-                      RegHandle& result) override;
-    RegResult QueryValue(RegHandle key, std::string_view valueName, std::uint32_t& type,
-                         std::uint8_t* data, std::uint32_t& size) override;
-    RegResult SetValue(RegHandle key, std::string_view valueName, std::uint32_t type,
-                       const std::uint8_t* data, std::uint32_t size) override;
+    RegResult CreateKey(RegHandle parent, std::string_view subKey, std::uint32_t access, RegHandle& result,
+                        std::uint32_t* disposition) override;
+    RegResult OpenKey(RegHandle parent, std::string_view subKey, std::uint32_t access, RegHandle& result) override;
+    RegResult QueryValue(RegHandle key, std::string_view valueName, std::uint32_t& type, std::uint8_t* data,
+                         std::uint32_t& size) override;
+    RegResult SetValue(RegHandle key, std::string_view valueName, std::uint32_t type, const std::uint8_t* data,
+                       std::uint32_t size) override;
     RegResult DeleteValue(RegHandle key, std::string_view valueName) override;
     RegResult CloseKey(RegHandle key) override;
     std::uint32_t ExpandEnvironmentStrings(std::string_view source, char* destination,

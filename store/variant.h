@@ -23,7 +23,9 @@ public:
     static Variant Long(std::int32_t v) { return Variant(Storage(std::in_place_index<2>, v)); }
     static Variant Byte(std::uint8_t v) { return Variant(Storage(std::in_place_index<3>, v)); }
     static Variant String(std::string v) { return Variant(Storage(std::in_place_index<4>, std::move(v))); }
-    static Variant ByteArray(std::vector<std::uint8_t> v) { return Variant(Storage(std::in_place_index<5>, std::move(v))); }
+    static Variant ByteArray(std::vector<std::uint8_t> v) {
+        return Variant(Storage(std::in_place_index<5>, std::move(v)));
+    }
     static Variant Other(OtherKind kind) { return Variant(Storage(std::in_place_index<6>, kind)); }
     static Variant Boolean(bool) { return Other(OtherKind::Boolean); }
     static Variant Double(double) { return Other(OtherKind::Double); }
@@ -52,22 +54,25 @@ private:
 // Readable test failures.
 inline void PrintTo(const Variant& v, std::ostream* os) {
     switch (v.Kind()) {
-        case VariantKind::Empty: *os << "Empty"; break;
-        case VariantKind::Integer: *os << "Integer(" << v.AsInteger() << ")"; break;
-        case VariantKind::Long: *os << "Long(" << v.AsLong() << ")"; break;
-        case VariantKind::Byte: *os << "Byte(" << int{v.AsByte()} << ")"; break;
-        case VariantKind::String: *os << "String(\"" << v.AsString() << "\", " << v.AsString().size() << " bytes)"; break;
-        case VariantKind::ByteArray: {
-            *os << "ByteArray(" << v.AsByteArray().size() << " bytes:";
-            std::size_t shown = 0;
-            for (std::uint8_t b : v.AsByteArray()) {
-                if (++shown > 16) { *os << " ..."; break; }
-                *os << ' ' << std::hex << int{b} << std::dec;
+    case VariantKind::Empty: *os << "Empty"; break;
+    case VariantKind::Integer: *os << "Integer(" << v.AsInteger() << ")"; break;
+    case VariantKind::Long: *os << "Long(" << v.AsLong() << ")"; break;
+    case VariantKind::Byte: *os << "Byte(" << int{v.AsByte()} << ")"; break;
+    case VariantKind::String: *os << "String(\"" << v.AsString() << "\", " << v.AsString().size() << " bytes)"; break;
+    case VariantKind::ByteArray: {
+        *os << "ByteArray(" << v.AsByteArray().size() << " bytes:";
+        std::size_t shown = 0;
+        for (std::uint8_t b : v.AsByteArray()) {
+            if (++shown > 16) {
+                *os << " ...";
+                break;
             }
-            *os << ")";
-            break;
+            *os << ' ' << std::hex << int{b} << std::dec;
         }
-        case VariantKind::Other: *os << "Other(" << static_cast<int>(v.AsOther()) << ")"; break;
+        *os << ")";
+        break;
+    }
+    case VariantKind::Other: *os << "Other(" << static_cast<int>(v.AsOther()) << ")"; break;
     }
 }
 

@@ -65,8 +65,8 @@ public:
         if (!ToWideName(subKey, name)) return kErrorInvalidParameter;
         HKEY key = nullptr;
         DWORD created = 0;
-        const LSTATUS status = ::RegCreateKeyExW(parentKey, name.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                                 access, nullptr, &key, &created);
+        const LSTATUS status = ::RegCreateKeyExW(parentKey, name.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access,
+                                                 nullptr, &key, &created);
         if (status != ERROR_SUCCESS) return AsResult(status);
         if (disposition) *disposition = created;
         result = Remember(key);

@@ -34,19 +34,20 @@ struct Window {
 std::unique_ptr<Window> shared;
 
 Window& SharedWindow() {
-    if (!shared) shared = std::make_unique<Window>([] {
-        Window made;
-        made.form = std::make_unique<platform::qt::QtForm>(app::frmmainDefinition());
-        const auto store = std::filesystem::temp_directory_path() / "zelquor-bench-registry.reg";
-        made.window = std::make_unique<app::frmmain>(*made.form, [store] {
-            return std::make_unique<store::clsRegistry>(
-                std::shared_ptr<store::RegistryApi>(store::OpenFileRegistry(store)));
-        });
-        made.window->Form_Load();
-        made.form->show();
-        QApplication::processEvents();
-        return made;
-    }());
+    if (!shared)
+        shared = std::make_unique<Window>([] {
+            Window made;
+            made.form = std::make_unique<platform::qt::QtForm>(app::frmmainDefinition());
+            const auto store = std::filesystem::temp_directory_path() / "zelquor-bench-registry.reg";
+            made.window = std::make_unique<app::frmmain>(*made.form, [store] {
+                return std::make_unique<store::clsRegistry>(
+                    std::shared_ptr<store::RegistryApi>(store::OpenFileRegistry(store)));
+            });
+            made.window->Form_Load();
+            made.form->show();
+            QApplication::processEvents();
+            return made;
+        }());
     return *shared;
 }
 

@@ -16,11 +16,11 @@ int main(int argc, char** argv) {
     window.setFixedSize(405, 449);
     window.setGeometry(155, 60, 405, 449);
 
-    for (int i = 0; i < 8; ++i) new QLabel(QString("Label %1").arg(i), &window);             // 8 labels
-    for (int i = 0; i < 16; ++i) new QPushButton(&window);                                    // 16 buttons
-    for (int i = 0; i < 3; ++i) new QScrollBar(Qt::Horizontal, &window);                     // 3 bars
-    for (int i = 0; i < 3; ++i) new QLineEdit(&window);                                      // 3 text boxes
-    new QGroupBox("&About", &window);                                                          // 1 frame
+    for (int i = 0; i < 8; ++i) new QLabel(QString("Label %1").arg(i), &window);  // 8 labels
+    for (int i = 0; i < 16; ++i) new QPushButton(&window);                        // 16 buttons
+    for (int i = 0; i < 3; ++i) new QScrollBar(Qt::Horizontal, &window);          // 3 bars
+    for (int i = 0; i < 3; ++i) new QLineEdit(&window);                           // 3 text boxes
+    new QGroupBox("&About", &window);                                             // 1 frame
 
     int i = 0;
     for (QObject* child : window.children()) {

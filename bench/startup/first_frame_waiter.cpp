@@ -42,8 +42,8 @@ long windowPid(Display* display, Window window) {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     long pid = -1;
-    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) == Success &&
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+            Success &&
         data && format == 32 && count == 1)
         pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
     if (data) XFree(data);
@@ -141,8 +141,8 @@ int main(int argc, char** argv) {
     XCloseDisplay(display);
 
     if (frameMs < 0) {
-        std::fprintf(stderr, "first_frame_waiter: no frame from %s within %d ms (mapped: %s)\n", argv[first],
-                     timeoutMs, target != None ? "yes" : "no");
+        std::fprintf(stderr, "first_frame_waiter: no frame from %s within %d ms (mapped: %s)\n", argv[first], timeoutMs,
+                     target != None ? "yes" : "no");
         return 1;
     }
     std::printf("first_frame_ms=%.3f map_ms=%.3f peak_rss_kb=%ld\n", frameMs, mapMs, usage.ru_maxrss);

@@ -42,7 +42,8 @@ public:
             const auto v = static_cast<std::uint8_t>(i);
             key.SetValue("Value" + std::to_string(i), kRegDword, {v, 0, 0, 0});
         }
-        tree.Create({"Software", "Microsoft", "Internet Gaming Zone", "Chat"}).SetValue("FontColor", kRegDword, {0xFF, 0, 0, 0});
+        tree.Create({"Software", "Microsoft", "Internet Gaming Zone", "Chat"})
+            .SetValue("FontColor", kRegDword, {0xFF, 0, 0, 0});
         std::ofstream(file_, std::ios::binary) << WriteRegFile(tree);
     }
     ~BenchStore() { std::filesystem::remove_all(dir_); }
@@ -95,7 +96,8 @@ std::string DeepKeysFile(std::size_t bytes) {
     std::string chain;
     for (int level = 1; level < 511; ++level) chain += "\\a";
     std::string text = "REGEDIT4\n\n";
-    for (int line = 0; text.size() < bytes; ++line) text += "[HKEY_CURRENT_USER\\b" + std::to_string(line) + chain + "]\n\n";
+    for (int line = 0; text.size() < bytes; ++line)
+        text += "[HKEY_CURRENT_USER\\b" + std::to_string(line) + chain + "]\n\n";
     return text;
 }
 
@@ -109,7 +111,8 @@ void BM_DeepStore(benchmark::State& state) {
         benchmark::DoNotOptimize(registry.GetRegistryValue(kChatRoot, kKey, kName));
         heap = static_cast<double>(mallinfo2().uordblks - start);
         std::int32_t valueType = 3;
-        if (!registry.SetRegistryValue(kChatRoot, kKey, kName, Variant::Long(255), valueType)) state.SkipWithError("the set failed");
+        if (!registry.SetRegistryValue(kChatRoot, kKey, kName, Variant::Long(255), valueType))
+            state.SkipWithError("the set failed");
     }
     state.counters["file_bytes_before"] = before;
     state.counters["file_bytes_after"] = static_cast<double>(store.FileSize());

@@ -102,9 +102,10 @@ void ticksPerSecond() {
         const auto start = Clock::now();
         pumpFor(std::chrono::milliseconds(3000));
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        std::printf("ticks per second, %s%s: %.0f\n", s.name,
-                    (s.source == TickSource::WaitableTimerThread && !timer.highResolution()) ? " (no high resolution)" : "",
-                    ticks / seconds);
+        std::printf(
+            "ticks per second, %s%s: %.0f\n", s.name,
+            (s.source == TickSource::WaitableTimerThread && !timer.highResolution()) ? " (no high resolution)" : "",
+            ticks / seconds);
         timer.setEnabled(false);
     }
 }
@@ -127,7 +128,7 @@ void tickOverUnchangedPixel() {
     SetCursorPos(900, 700);  // over the bare screen, away from the window
     auto& tick = form->timer("Timer1").onTimer;
     form->win32Screen().holdForPress(true);  // as during a press
-    tick();  // takes the colour once; from then on the pixel is the swatch's
+    tick();                                  // takes the colour once; from then on the pixel is the swatch's
     form->processPendingEvents();
     std::printf("eyedropper tick over an unchanged pixel: %.1f us\n", medianPerCall([&] { tick(); }));
     form->win32Screen().holdForPress(false);

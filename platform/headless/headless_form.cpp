@@ -126,27 +126,16 @@ HeadlessForm::HeadlessForm(const FormDefinition& definition) : definition_(defin
     for (const auto& def : definition.controls) {
         const std::string name(def.name);
         switch (def.kind) {
-        case ControlKind::ScrollBar:
-            scrollBars_.emplace(name, std::make_unique<HeadlessScrollBar>(def));
-            break;
-        case ControlKind::TextBox:
-            textBoxes_.emplace(name, std::make_unique<HeadlessTextBox>(def));
-            break;
+        case ControlKind::ScrollBar: scrollBars_.emplace(name, std::make_unique<HeadlessScrollBar>(def)); break;
+        case ControlKind::TextBox: textBoxes_.emplace(name, std::make_unique<HeadlessTextBox>(def)); break;
         case ControlKind::PictureBox:
             pictureBoxes_.emplace(name, std::make_unique<HeadlessPictureBox>(def, system_colour::kButtonFace));
             break;
-        case ControlKind::CommandButton:
-            buttons_.emplace(name, std::make_unique<HeadlessCommandButton>());
-            break;
-        case ControlKind::Image:
-            images_.emplace(name, std::make_unique<HeadlessImage>(def));
-            break;
-        case ControlKind::Timer:
-            timers_.emplace(name, std::make_unique<ManualTimer>(def));
-            break;
+        case ControlKind::CommandButton: buttons_.emplace(name, std::make_unique<HeadlessCommandButton>()); break;
+        case ControlKind::Image: images_.emplace(name, std::make_unique<HeadlessImage>(def)); break;
+        case ControlKind::Timer: timers_.emplace(name, std::make_unique<ManualTimer>(def)); break;
         case ControlKind::Label:
-        case ControlKind::Frame:
-            break;
+        case ControlKind::Frame: break;
         }
     }
 }

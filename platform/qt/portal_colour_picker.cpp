@@ -69,9 +69,8 @@ bool PortalColourPicker::pick(const QString& parentWindow, Answer answer) {
 
 // An older portal has no PickColor; one that does not answer at all is no portal.
 void PortalColourPicker::askForVersion() {
-    QDBusMessage get = QDBusMessage::createMethodCall(kPortalService, kPortalPath,
-                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        kPortalService, kPortalPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << kScreenshot << QStringLiteral("version");
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(get), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, pick = picks_](QDBusPendingCallWatcher* call) {
@@ -97,8 +96,8 @@ void PortalColourPicker::callPickColor() {
         finish(PickAnswer::unavailable());
         return;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kScreenshot,
-                                                       QStringLiteral("PickColor"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kPortalService, kPortalPath, kScreenshot, QStringLiteral("PickColor"));
     call << parentWindow_ << QVariantMap{{QStringLiteral("handle_token"), token}};
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, pick = picks_](QDBusPendingCallWatcher* call) {

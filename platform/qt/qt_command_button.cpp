@@ -30,10 +30,10 @@ void FaceButton::paintEvent(QPaintEvent* event) {
 }
 
 QtCommandButton::QtCommandButton(const ControlDefinition& def, QWidget* parent)
-    : button_(new FaceButton(def.graphicalFace ? std::optional<QColor>(paintedColour(
-                                                     def.backColor.value_or(system_colour::kButtonFace)))
-                                               : std::nullopt,
-                             parent)) {
+    : button_(new FaceButton(
+          def.graphicalFace ? std::optional<QColor>(paintedColour(def.backColor.value_or(system_colour::kButtonFace)))
+                            : std::nullopt,
+          parent)) {
     if (!def.graphicalFace)
         button_->setText(QString::fromUtf8(def.caption.data(), static_cast<qsizetype>(def.caption.size())));
     button_->setFocusPolicy(Qt::StrongFocus);

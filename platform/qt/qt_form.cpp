@@ -21,9 +21,7 @@ namespace {
 constexpr Qt::WindowFlags kDialogFrame =
     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
-QString toQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The window's X11 id; 0 on other platforms.
 std::uint32_t x11WindowOf(QWidget& window) {
@@ -79,9 +77,7 @@ QWidget* QtForm::create(const ControlDefinition& def, QWidget* parent) {
         w = createLabel(def, parent);
         w->lower();  // labels are drawn beneath the other controls
         break;
-    case ControlKind::Frame:
-        w = new QGroupBox(toQString(def.caption), parent);
-        break;
+    case ControlKind::Frame: w = new QGroupBox(toQString(def.caption), parent); break;
     case ControlKind::PictureBox:
         w = pictureBoxes_.emplace(name, std::make_unique<QtPictureBox>(def, scale_, parent)).first->second->widget();
         break;
@@ -97,9 +93,7 @@ QWidget* QtForm::create(const ControlDefinition& def, QWidget* parent) {
     case ControlKind::Image:
         w = images_.emplace(name, std::make_unique<QtImage>(def, parent)).first->second->widget();
         break;
-    case ControlKind::Timer:
-        timers_.emplace(name, std::make_unique<QtTimer>(def));
-        return nullptr;
+    case ControlKind::Timer: timers_.emplace(name, std::make_unique<QtTimer>(def)); return nullptr;
     }
     w->setObjectName(toQString(def.name));
     if (!def.accessibleName.empty()) w->setAccessibleName(toQString(def.accessibleName));

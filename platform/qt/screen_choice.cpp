@@ -36,12 +36,9 @@ std::optional<std::string> platformToAskFor(const DesktopSession& session, bool 
 
 std::unique_ptr<Screen> createScreen(ScreenAccess access, std::function<std::uint32_t()> ownWindow) {
     switch (access) {
-    case ScreenAccess::X11Direct:
-        return std::make_unique<X11Screen>();
-    case ScreenAccess::Portal:
-        return std::make_unique<PortalScreen>(std::move(ownWindow));
-    case ScreenAccess::None:
-        break;
+    case ScreenAccess::X11Direct: return std::make_unique<X11Screen>();
+    case ScreenAccess::Portal: return std::make_unique<PortalScreen>(std::move(ownWindow));
+    case ScreenAccess::None: break;
     }
     return std::make_unique<X11Screen>(nullptr);
 }

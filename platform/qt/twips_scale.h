@@ -11,8 +11,7 @@ namespace zelquor::platform::qt {
 // where it differs.
 class TwipsScale {
 public:
-    explicit TwipsScale(double logicalDpi = 96.0)
-        : pixelsPerTwip_(logicalDpi / 96.0 / kTwipsPerPixelAt96Dpi) {}
+    explicit TwipsScale(double logicalDpi = 96.0) : pixelsPerTwip_(logicalDpi / 96.0 / kTwipsPerPixelAt96Dpi) {}
 
     int pixels(int twips) const { return qRound(twips * pixelsPerTwip_); }
     float twipsPerPixel() const { return static_cast<float>(1.0 / pixelsPerTwip_); }

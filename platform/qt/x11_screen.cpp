@@ -80,8 +80,7 @@ protected:
         case QEvent::Leave:
             place_.reset();  // no more moves come until the pointer is back or a button is held
             break;
-        default:
-            break;
+        default: break;
         }
         return QObject::eventFilter(watched, event);
     }
@@ -154,11 +153,11 @@ std::optional<std::uint32_t> X11Screen::readPixel(std::uint32_t drawable, int x,
     // A refused read (a point off the window, a root window XWayland keeps no picture of) is taken
     // here, so that it never reaches the application's event loop as an error.
     xcb_generic_error_t* error = nullptr;
-    FreeReply<xcb_get_image_reply_t> r{xcb_get_image_reply(
-        connection_,
-        xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, static_cast<std::int16_t>(x),
-                      static_cast<std::int16_t>(y), 1, 1, ~0u),
-        &error)};
+    FreeReply<xcb_get_image_reply_t> r{
+        xcb_get_image_reply(connection_,
+                            xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable,
+                                          static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 1, 1, ~0u),
+                            &error)};
     std::free(error);
     if (!r.reply) return std::nullopt;
     const PixelLayout& layout = layoutOf(r.reply->visual ? r.reply->visual : screen->root_visual, r.reply->depth);
@@ -170,7 +169,8 @@ std::optional<std::uint32_t> X11Screen::readPixel(std::uint32_t drawable, int x,
         const int byte = layout.bigEndian ? i : layout.bytes - 1 - i;
         value = (value << 8) | data[byte];
     }
-    return channel(value, layout.redMask) | channel(value, layout.greenMask) << 8 | channel(value, layout.blueMask) << 16;
+    return channel(value, layout.redMask) | channel(value, layout.greenMask) << 8 |
+           channel(value, layout.blueMask) << 16;
 }
 
 }  // namespace zelquor::platform::qt

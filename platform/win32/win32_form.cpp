@@ -97,18 +97,30 @@ void Win32Form::create(const ControlDefinition& def) {
     const std::string name(def.name);
     ChildControl* control = nullptr;
     switch (def.kind) {
-    case ControlKind::Label: control = labels_.emplace(name, std::make_unique<Win32Label>(def, window_)).first->second.get(); break;
-    case ControlKind::Frame: control = frames_.emplace(name, std::make_unique<Win32Frame>(def, window_)).first->second.get(); break;
+    case ControlKind::Label:
+        control = labels_.emplace(name, std::make_unique<Win32Label>(def, window_)).first->second.get();
+        break;
+    case ControlKind::Frame:
+        control = frames_.emplace(name, std::make_unique<Win32Frame>(def, window_)).first->second.get();
+        break;
     case ControlKind::PictureBox: {
         auto& box = *pictureBoxes_.emplace(name, std::make_unique<Win32PictureBox>(def, scale_, window_)).first->second;
         box.onCapture = [this](bool captured) { screen_.holdForPress(captured); };
         control = &box;
         break;
     }
-    case ControlKind::TextBox: control = textBoxes_.emplace(name, std::make_unique<Win32TextBox>(def, window_)).first->second.get(); break;
-    case ControlKind::CommandButton: control = buttons_.emplace(name, std::make_unique<Win32CommandButton>(def, window_)).first->second.get(); break;
-    case ControlKind::ScrollBar: control = scrollBars_.emplace(name, std::make_unique<Win32ScrollBar>(def, window_)).first->second.get(); break;
-    case ControlKind::Image: control = images_.emplace(name, std::make_unique<Win32Image>(def, window_)).first->second.get(); break;
+    case ControlKind::TextBox:
+        control = textBoxes_.emplace(name, std::make_unique<Win32TextBox>(def, window_)).first->second.get();
+        break;
+    case ControlKind::CommandButton:
+        control = buttons_.emplace(name, std::make_unique<Win32CommandButton>(def, window_)).first->second.get();
+        break;
+    case ControlKind::ScrollBar:
+        control = scrollBars_.emplace(name, std::make_unique<Win32ScrollBar>(def, window_)).first->second.get();
+        break;
+    case ControlKind::Image:
+        control = images_.emplace(name, std::make_unique<Win32Image>(def, window_)).first->second.get();
+        break;
     case ControlKind::Timer: timers_.emplace(name, std::make_unique<Win32Timer>(def)); return;
     }
     // Controls that show no caption carry their accessible name as window
@@ -163,8 +175,8 @@ void Win32Form::applyFonts() {
     HFONT arial = makeFont(L"Arial", 825, ANSI_CHARSET, scale_);
     SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(dialog), FALSE);
     for (const auto& p : placed_)
-        SendMessageW(p.control->handle(), WM_SETFONT, reinterpret_cast<WPARAM>(p.definition->arialFont ? arial : dialog),
-                     TRUE);
+        SendMessageW(p.control->handle(), WM_SETFONT,
+                     reinterpret_cast<WPARAM>(p.definition->arialFont ? arial : dialog), TRUE);
     if (dialogFont_) DeleteObject(dialogFont_);
     if (arialFont_) DeleteObject(arialFont_);
     dialogFont_ = dialog;
@@ -320,7 +332,8 @@ int Win32Form::run() {
         }
     const auto count = static_cast<DWORD>(waits.size());
     for (;;) {
-        const DWORD woken = MsgWaitForMultipleObjectsEx(count, waits.data(), INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        const DWORD woken =
+            MsgWaitForMultipleObjectsEx(count, waits.data(), INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         if (woken < WAIT_OBJECT_0 + count) waiting[woken - WAIT_OBJECT_0]->loopSignalled();
         // Messages after every tick too, so that a timer always due never starves them.
         MSG msg;

@@ -31,13 +31,12 @@ bool answerStaticColours(const ColourBrush& background, std::uint32_t foreground
 }  // namespace
 
 Win32Label::Win32Label(const ControlDefinition& def, WindowHandle parent)
-    : label_(createChildWindow(L"STATIC", labelText(def),
-                               (def.align == TextAlign::Centre ? SS_CENTER : SS_LEFT) | SS_NOPREFIX |
-                                   (def.bordered ? WS_BORDER : 0),
-                               0, parent)),
+    : label_(createChildWindow(
+          L"STATIC", labelText(def),
+          (def.align == TextAlign::Centre ? SS_CENTER : SS_LEFT) | SS_NOPREFIX | (def.bordered ? WS_BORDER : 0), 0,
+          parent)),
       background_(def.backColor.value_or(system_colour::kButtonFace)),
-      foreground_(paintedColour(def.foreColor.value_or(system_colour::kButtonText))) {
-}
+      foreground_(paintedColour(def.foreColor.value_or(system_colour::kButtonText))) {}
 
 bool Win32Label::onParentMessage(unsigned message, MessageWord wParam, MessageLong, MessageLong& result) {
     return message == WM_CTLCOLORSTATIC && answerStaticColours(background_, foreground_, wParam, result);

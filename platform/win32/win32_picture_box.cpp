@@ -58,7 +58,8 @@ Win32PictureBox::Win32PictureBox(const ControlDefinition& def, const DpiScale& s
       unitsPerPixel_(pixelScale_ ? 1.0f : scale.twipsPerPixel()),
       border_(scale.scaled(kBorderAt96Dpi)),
       window_(createChildWindow(windowClass(), def.accessibleName, WS_TABSTOP, 0, parent, this)) {
-    resizeSurface(std::max(0, scale.pixels(def.width) - 2 * border_), std::max(0, scale.pixels(def.height) - 2 * border_));
+    resizeSurface(std::max(0, scale.pixels(def.width) - 2 * border_),
+                  std::max(0, scale.pixels(def.height) - 2 * border_));
 }
 
 Win32PictureBox::~Win32PictureBox() {
@@ -109,7 +110,8 @@ MessageLong Win32PictureBox::handle(unsigned message, MessageWord wParam, Messag
 }
 
 MouseEventArgs Win32PictureBox::mouseArgs(int button, MessageLong lParam) const {
-    const auto x = static_cast<float>(GET_X_LPARAM(lParam) - border_), y = static_cast<float>(GET_Y_LPARAM(lParam) - border_);
+    const auto x = static_cast<float>(GET_X_LPARAM(lParam) - border_),
+               y = static_cast<float>(GET_Y_LPARAM(lParam) - border_);
     return MouseEventArgs{button, shiftState(), x * unitsPerPixel_, y * unitsPerPixel_};
 }
 
@@ -186,7 +188,9 @@ bool Win32PictureBox::pointerIsOverOrHeld() const {
 // While the box holds the pointer no WM_SETCURSOR comes, so a new shape is set at once.
 void Win32PictureBox::showPointer() const {
     if (!pointerIsOverOrHeld()) return;
-    SetCursor(pointer_ == MousePointer::Custom && cursor_.get() ? cursor_.get() : LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
+    SetCursor(pointer_ == MousePointer::Custom && cursor_.get()
+                  ? cursor_.get()
+                  : LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
 }
 
 void Win32PictureBox::fillRect(float x1, float y1, float x2, float y2, ColourValue colour) {
@@ -210,7 +214,8 @@ void Win32PictureBox::paint(DeviceContext dc) const {
     if (innerWidth_ > 0 && innerHeight_ > 0) {
         std::vector<std::uint32_t> shown(surface_.size(), bitmapColour(backColor_));
         if (pictureImage_) {
-            const int w = std::min(pictureImage_->width, innerWidth_), h = std::min(pictureImage_->height, innerHeight_);
+            const int w = std::min(pictureImage_->width, innerWidth_),
+                      h = std::min(pictureImage_->height, innerHeight_);
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) {
                     const std::uint32_t argb = pictureImage_->pixel(x, y);
@@ -260,7 +265,8 @@ Win32PictureBox::Shown Win32PictureBox::shownInside() const {
     const auto* all = static_cast<const std::uint32_t*>(bits);
     for (int y = 0; y < innerHeight_; ++y)
         for (int x = 0; x < innerWidth_; ++x)
-            shown.pixels.push_back(toRgb(all[static_cast<std::size_t>(y + border_) * width + x + border_] & 0x00FFFFFFu));
+            shown.pixels.push_back(
+                toRgb(all[static_cast<std::size_t>(y + border_) * width + x + border_] & 0x00FFFFFFu));
     SelectObject(dc, previous);
     DeleteObject(bitmap);
     DeleteDC(dc);

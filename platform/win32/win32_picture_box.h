@@ -82,8 +82,8 @@ private:
     // The persistent drawing, 0x00RRGGBB as a bitmap holds it; the top byte
     // marks a pixel that was drawn (where nothing was, the box shows through).
     std::vector<std::uint32_t> surface_;
-    int buttonsDown_ = 0;       // the buttons pressed here and not yet let go
-    bool releasing_ = false;    // our own ReleaseCapture, not a lost capture
+    int buttonsDown_ = 0;     // the buttons pressed here and not yet let go
+    bool releasing_ = false;  // our own ReleaseCapture, not a lost capture
     WindowHandle window_;
 };
 

@@ -47,12 +47,24 @@ bool Win32ScrollBar::onParentMessage(unsigned message, MessageWord wParam, Messa
 // The thumb's place comes in the message's 16 bits, enough for a 16-bit Value.
 void Win32ScrollBar::userAction(int request, int position) {
     switch (request) {
-    case SB_LINELEFT: if (moveTo(value_ - smallChange_)) raise(onChange); break;
-    case SB_LINERIGHT: if (moveTo(value_ + smallChange_)) raise(onChange); break;
-    case SB_PAGELEFT: if (moveTo(value_ - largeChange_)) raise(onChange); break;
-    case SB_PAGERIGHT: if (moveTo(value_ + largeChange_)) raise(onChange); break;
-    case SB_LEFT: if (moveTo(min_)) raise(onChange); break;
-    case SB_RIGHT: if (moveTo(max_)) raise(onChange); break;
+    case SB_LINELEFT:
+        if (moveTo(value_ - smallChange_)) raise(onChange);
+        break;
+    case SB_LINERIGHT:
+        if (moveTo(value_ + smallChange_)) raise(onChange);
+        break;
+    case SB_PAGELEFT:
+        if (moveTo(value_ - largeChange_)) raise(onChange);
+        break;
+    case SB_PAGERIGHT:
+        if (moveTo(value_ + largeChange_)) raise(onChange);
+        break;
+    case SB_LEFT:
+        if (moveTo(min_)) raise(onChange);
+        break;
+    case SB_RIGHT:
+        if (moveTo(max_)) raise(onChange);
+        break;
     case SB_THUMBTRACK:
         if (!dragging_) {
             dragging_ = true;

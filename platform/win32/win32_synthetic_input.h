@@ -12,8 +12,8 @@
 namespace zelquor::platform::win32::synthetic {
 
 namespace key {
-constexpr unsigned kTab = 0x09, kReturn = 0x0D, kSpace = 0x20, kPageUp = 0x21, kPageDown = 0x22, kEnd = 0x23, kHome = 0x24, kLeft = 0x25,
-                   kUp = 0x26, kRight = 0x27, kDown = 0x28;
+constexpr unsigned kTab = 0x09, kReturn = 0x0D, kSpace = 0x20, kPageUp = 0x21, kPageDown = 0x22, kEnd = 0x23,
+                   kHome = 0x24, kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28;
 }  // namespace key
 
 namespace scroll {

@@ -29,10 +29,9 @@ const wchar_t* tickWindowClass(WNDPROC procedure) {
 }
 }  // namespace
 
-Win32Timer::Win32Timer(const ControlDefinition& def, TickSource source)
-    : source_(source), intervalMs_(def.intervalMs) {
-    target_ = CreateWindowExW(0, tickWindowClass(reinterpret_cast<WNDPROC>(&Win32Timer::windowProcedure)), L"",
-                              0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
+Win32Timer::Win32Timer(const ControlDefinition& def, TickSource source) : source_(source), intervalMs_(def.intervalMs) {
+    target_ = CreateWindowExW(0, tickWindowClass(reinterpret_cast<WNDPROC>(&Win32Timer::windowProcedure)), L"", 0, 0, 0,
+                              0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetWindowLongPtrW(target_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     if (source_ == TickSource::WaitableTimerInLoop || source_ == TickSource::WaitableTimerThread) {
         // A synchronisation timer: a wait that it satisfies resets it.
@@ -82,8 +81,9 @@ void Win32Timer::arm(bool on) {
         break;
     case TickSource::MultimediaTimer:
         if (on && !multimediaTimer_) {
-            multimediaTimer_ = timeSetEvent(interval, 1, reinterpret_cast<LPTIMECALLBACK>(&Win32Timer::multimediaExpired),
-                                            reinterpret_cast<DWORD_PTR>(this), TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
+            multimediaTimer_ =
+                timeSetEvent(interval, 1, reinterpret_cast<LPTIMECALLBACK>(&Win32Timer::multimediaExpired),
+                             reinterpret_cast<DWORD_PTR>(this), TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
         } else if (!on && multimediaTimer_) {
             timeKillEvent(multimediaTimer_);
             multimediaTimer_ = 0;
@@ -127,8 +127,7 @@ void Win32Timer::waitForExpirations() {
     while (WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) expired();
 }
 
-void __stdcall Win32Timer::multimediaExpired(unsigned, unsigned, std::uintptr_t timer, std::uintptr_t,
-                                             std::uintptr_t) {
+void __stdcall Win32Timer::multimediaExpired(unsigned, unsigned, std::uintptr_t timer, std::uintptr_t, std::uintptr_t) {
     reinterpret_cast<Win32Timer*>(timer)->expired();
 }
 

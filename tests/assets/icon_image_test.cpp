@@ -60,15 +60,20 @@ TEST(DecodeIconFile, ReadsEveryDepthTopRowFirst) {
         std::vector<std::uint32_t> pixels;  // top-left, top-right, bottom-left, bottom-right
     };
     const std::vector<Case> cases{
-        {"1 bit", twoByTwoIcon(1, {0x000000, 0xFFFFFF}, {{0b1000'0000}, {0b0100'0000}}),
+        {"1 bit",
+         twoByTwoIcon(1, {0x000000, 0xFFFFFF}, {{0b1000'0000}, {0b0100'0000}}),
          {0xFFFFFFFF, 0xFF000000, 0xFF000000, 0xFFFFFFFF}},
-        {"4 bits", twoByTwoIcon(4, {0x000000, 0x123456, 0xABCDEF}, {{0x12}, {0x20}}),
+        {"4 bits",
+         twoByTwoIcon(4, {0x000000, 0x123456, 0xABCDEF}, {{0x12}, {0x20}}),
          {0xFF123456, 0xFFABCDEF, 0xFFABCDEF, 0xFF000000}},
-        {"8 bits", twoByTwoIcon(8, {0xFF0000, 0x00FF00, 0x0000FF}, {{0, 1}, {2, 0}}),
+        {"8 bits",
+         twoByTwoIcon(8, {0xFF0000, 0x00FF00, 0x0000FF}, {{0, 1}, {2, 0}}),
          {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFF0000}},
-        {"24 bits", twoByTwoIcon(24, {}, {{0x01, 0x02, 0x03, 0x04, 0x05, 0x06}, {0x07, 0x08, 0x09, 0, 0, 0}}),
+        {"24 bits",
+         twoByTwoIcon(24, {}, {{0x01, 0x02, 0x03, 0x04, 0x05, 0x06}, {0x07, 0x08, 0x09, 0, 0, 0}}),
          {0xFF030201, 0xFF060504, 0xFF090807, 0xFF000000}},
-        {"mask shows the ground", twoByTwoIcon(4, {0x000000, 0xFFFFFF}, {{0x11}, {0x11}}, {0b0100'0000, 0b1000'0000}),
+        {"mask shows the ground",
+         twoByTwoIcon(4, {0x000000, 0xFFFFFF}, {{0x11}, {0x11}}, {0b0100'0000, 0b1000'0000}),
          {0xFFFFFFFF, 0, 0, 0xFFFFFFFF}},
         {"32 bits with alpha ignore the mask",
          twoByTwoIcon(32, {}, {{1, 2, 3, 0x80, 4, 5, 6, 0xFF}, {7, 8, 9, 0, 0, 0, 0, 0x10}}, {0xC0, 0xC0}),
@@ -120,7 +125,10 @@ TEST(DecodeIconFile, RejectsMalformedFiles) {
         {"directory only", [](Bytes& b) { b.resize(kImage); }},
         {"last byte missing", [](Bytes& b) { b.pop_back(); }},
         {"header cut short", [](Bytes& b) { b.resize(kImage + 20); }},
-        {"garbage", [](Bytes& b) { for (std::size_t i = 0; i < b.size(); ++i) b[i] = std::uint8_t(i * 37 + 11); }},
+        {"garbage",
+         [](Bytes& b) {
+             for (std::size_t i = 0; i < b.size(); ++i) b[i] = std::uint8_t(i * 37 + 11);
+         }},
         {"reserved word set", [](Bytes& b) { put16(b, 0, 1); }},
         {"neither icon nor cursor", [](Bytes& b) { put16(b, 2, 3); }},
         {"no images", [](Bytes& b) { put16(b, 4, 0); }},
@@ -132,7 +140,11 @@ TEST(DecodeIconFile, RejectsMalformedFiles) {
         {"image too small for its rows", [&](Bytes& b) { put32(b, kEntry + 8, 743); }},
         {"old short header", [&](Bytes& b) { put32(b, kImage, 12); }},
         {"header longer than the image", [&](Bytes& b) { put32(b, kImage, 745); }},
-        {"compressed image inside", [&](Bytes& b) { b[kImage] = 0x89; b[kImage + 1] = 'P'; }},
+        {"compressed image inside",
+         [&](Bytes& b) {
+             b[kImage] = 0x89;
+             b[kImage + 1] = 'P';
+         }},
         {"zero width", [&](Bytes& b) { put32(b, kImage + 4, 0); }},
         {"negative width", [&](Bytes& b) { put32(b, kImage + 4, 0xFFFFFFE0); }},
         {"width beyond 256", [&](Bytes& b) { put32(b, kImage + 4, 0x40000000); }},

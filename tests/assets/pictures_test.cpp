@@ -21,18 +21,17 @@ std::uint32_t u16(Bytes b, std::size_t at) { return b[at] | (b[at + 1] << 8); }
 std::uint32_t u32(Bytes b, std::size_t at) { return u16(b, at) | (u16(b, at + 2) << 16); }
 
 // The standard 16-colour palette as 0xRRGGBB, in index order.
-constexpr std::array<std::uint32_t, 16> kStandardPalette{
-    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-    0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+constexpr std::array<std::uint32_t, 16> kStandardPalette{0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
+                                                         0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                                         0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 
-constexpr std::uint32_t kBlack = 0xFF000000, kOlive = 0xFF808000, kNavy = 0xFF000080,
-                        kPurple = 0xFF800080, kTeal = 0xFF008080, kYellow = 0xFFFFFF00,
-                        kWhite = 0xFFFFFFFF;
+constexpr std::uint32_t kBlack = 0xFF000000, kOlive = 0xFF808000, kNavy = 0xFF000080, kPurple = 0xFF800080,
+                        kTeal = 0xFF008080, kYellow = 0xFFFFFF00, kWhite = 0xFFFFFFFF;
 
 struct PictureCase {
     std::string name;
     Bytes file;
-    std::uint32_t type;           // 1 icon, 2 cursor
+    std::uint32_t type;                    // 1 icon, 2 cursor
     std::uint32_t entryWord4, entryWord6;  // planes and bit count, or the hot spot
     std::set<std::uint32_t> colours;       // every opaque pixel is one of these
 };

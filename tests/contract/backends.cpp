@@ -19,8 +19,7 @@ std::vector<Backend> builtBackends() {
     std::vector<Backend> backends;
 #ifdef ZELQUOR_CONTRACT_HEADLESS
     backends.push_back(Backend{
-        "headless",
-        [](const FormDefinition& def) -> std::unique_ptr<Form> { return headless::createForm(def); },
+        "headless", [](const FormDefinition& def) -> std::unique_ptr<Form> { return headless::createForm(def); },
         [](Form& form, std::string_view name) {
             auto& box = dynamic_cast<headless::HeadlessForm&>(form).headlessPictureBox(name);
             InnerImage image{box.innerWidth(), box.innerHeight(), {}};
@@ -35,8 +34,7 @@ std::vector<Backend> builtBackends() {
 #endif
 #ifdef ZELQUOR_CONTRACT_QT
     backends.push_back(Backend{
-        "qt",
-        [](const FormDefinition& def) -> std::unique_ptr<Form> { return qt::createForm(def); },
+        "qt", [](const FormDefinition& def) -> std::unique_ptr<Form> { return qt::createForm(def); },
         [](Form& form, std::string_view name) {
             QWidget* box = dynamic_cast<qt::QtForm&>(form).widget(name);
             // grab() runs the box's paint from scratch.
@@ -52,14 +50,13 @@ std::vector<Backend> builtBackends() {
         }});
 #endif
 #ifdef ZELQUOR_CONTRACT_WIN32
-    backends.push_back(Backend{
-        "win32",
-        [](const FormDefinition& def) -> std::unique_ptr<Form> { return win32::createForm(def); },
-        [](Form& form, std::string_view name) {
-            const auto shown = dynamic_cast<win32::Win32Form&>(form).win32PictureBox(name).shownInside();
-            return InnerImage{shown.width, shown.height, shown.pixels};
-        },
-        [](std::int32_t systemColour) { return win32::paintedColour(systemColour); }});
+    backends.push_back(
+        Backend{"win32", [](const FormDefinition& def) -> std::unique_ptr<Form> { return win32::createForm(def); },
+                [](Form& form, std::string_view name) {
+                    const auto shown = dynamic_cast<win32::Win32Form&>(form).win32PictureBox(name).shownInside();
+                    return InnerImage{shown.width, shown.height, shown.pixels};
+                },
+                [](std::int32_t systemColour) { return win32::paintedColour(systemColour); }});
 #endif
     return backends;
 }

@@ -153,9 +153,10 @@ TEST_P(ContractTest, BackColorKeepsSystemColoursAsTheyAreAndPaintsThemResolved) 
         std::int32_t colour;
         std::uint32_t painted;
     };
-    for (const Case c : {Case{kButtonFace, painted(kButtonFace)}, Case{system_colour::kWindow, painted(system_colour::kWindow)},
-                         Case{system_colour::kWindowText, painted(system_colour::kWindowText)}, Case{0x00FF6600, 0xFF6600},
-                         Case{0x00000000, 0x000000}, Case{0x00FFFFFF, 0xFFFFFF}}) {
+    for (const Case c :
+         {Case{kButtonFace, painted(kButtonFace)}, Case{system_colour::kWindow, painted(system_colour::kWindow)},
+          Case{system_colour::kWindowText, painted(system_colour::kWindowText)}, Case{0x00FF6600, 0xFF6600},
+          Case{0x00000000, 0x000000}, Case{0x00FFFFFF, 0xFFFFFF}}) {
         SCOPED_TRACE(testing::Message() << std::hex << c.colour);
         PictureBox& box = form->pictureBox("Swatch");
         int events = 0;
@@ -195,7 +196,8 @@ TEST_P(ContractTest, ScaleSizeIsTheInnerAreaInTheBoxsUnits) {
         const char* box;
         float width, height;
     };
-    for (const Case c : {Case{"Strip", 130, 13}, Case{"Swatch", 245 * 15, 45 * 15}, Case{"Dropper", 29 * 15, 29 * 15}}) {
+    for (const Case c :
+         {Case{"Strip", 130, 13}, Case{"Swatch", 245 * 15, 45 * 15}, Case{"Dropper", 29 * 15, 29 * 15}}) {
         SCOPED_TRACE(c.box);
         EXPECT_FLOAT_EQ(form->pictureBox(c.box).scaleWidth(), c.width);
         EXPECT_FLOAT_EQ(form->pictureBox(c.box).scaleHeight(), c.height);
@@ -228,18 +230,18 @@ void PrintTo(const FillCase& c, std::ostream* os) {
 }
 
 const FillCase kFillCases[] = {
-    {"Strip", 0, 0, 13, 13, {{0, 0, 13, 12}}},            // a history slot: 14 columns, the last shared
-    {"Strip", 1.3f, 0, 2.6f, 13, {{1, 0, 3, 12}}},        // a related band
+    {"Strip", 0, 0, 13, 13, {{0, 0, 13, 12}}},      // a history slot: 14 columns, the last shared
+    {"Strip", 1.3f, 0, 2.6f, 13, {{1, 0, 3, 12}}},  // a related band
     {"Strip", 2.6f, 0, 3.9f, 12.5f, {{3, 0, 4, 12}}},
-    {"Strip", 0.5f, 0.5f, 2.5f, 1.5f, {{0, 0, 2, 2}}},    // ties go to the even pixel
-    {"Strip", 5, 6, 2, 3, {{2, 3, 5, 6}}},                // corners in either order
-    {"Strip", 128.7f, 0, 130, 13, {{129, 0, 129, 12}}},   // the last band, clipped on the right
+    {"Strip", 0.5f, 0.5f, 2.5f, 1.5f, {{0, 0, 2, 2}}},   // ties go to the even pixel
+    {"Strip", 5, 6, 2, 3, {{2, 3, 5, 6}}},               // corners in either order
+    {"Strip", 128.7f, 0, 130, 13, {{129, 0, 129, 12}}},  // the last band, clipped on the right
     {"Strip", 120, -5, 200, 20, {{120, 0, 129, 12}}},
     {"Strip", -10, -10, -2, -2, std::nullopt},
     {"Strip", 131, 0, 140, 5, std::nullopt},
-    {"Swatch", 0, 0, 150, 150, {{0, 0, 10, 10}}},         // twips: 15 to a pixel
-    {"Swatch", 22.5f, 0, 37.5f, 0, {{2, 0, 2, 0}}},       // 1.5 and 2.5 pixels both round to 2
-    {"Swatch", 112.5f, 0, 127.5f, 5, {{8, 0, 8, 0}}},     // 7.5 to 8, 8.5 to 8
+    {"Swatch", 0, 0, 150, 150, {{0, 0, 10, 10}}},      // twips: 15 to a pixel
+    {"Swatch", 22.5f, 0, 37.5f, 0, {{2, 0, 2, 0}}},    // 1.5 and 2.5 pixels both round to 2
+    {"Swatch", 112.5f, 0, 127.5f, 5, {{8, 0, 8, 0}}},  // 7.5 to 8, 8.5 to 8
 };
 
 TEST_P(ContractTest, FilledRectanglesCoverTheSamePixelsEverywhere) {
@@ -252,8 +254,8 @@ TEST_P(ContractTest, FilledRectanglesCoverTheSamePixelsEverywhere) {
         int wrong = 0;
         for (int y = 0; y < image.height; ++y)
             for (int x = 0; x < image.width; ++x) {
-                const bool inside = c.covered && x >= (*c.covered)[0] && y >= (*c.covered)[1] &&
-                                    x <= (*c.covered)[2] && y <= (*c.covered)[3];
+                const bool inside = c.covered && x >= (*c.covered)[0] && y >= (*c.covered)[1] && x <= (*c.covered)[2] &&
+                                    y <= (*c.covered)[3];
                 if (image.at(x, y) != (inside ? kRed : painted(kButtonFace)) && ++wrong <= 3)
                     ADD_FAILURE() << "pixel " << x << ", " << y << " is " << std::hex << image.at(x, y);
             }

@@ -17,9 +17,7 @@ class ChatColourTest : public FormTest {
 protected:
     void SetUp() override { MakeStoreDirectory(); }
 
-    void WriteStore(const std::string& body) {
-        std::ofstream(storeFile) << "REGEDIT4\n\n" << body;
-    }
+    void WriteStore(const std::string& body) { std::ofstream(storeFile) << "REGEDIT4\n\n" << body; }
     std::string StoreText() {
         std::ifstream in(storeFile);
         std::stringstream s;
@@ -104,12 +102,14 @@ TEST_F(ChatColourTest, ATextAsLongAsTheTextBoxHoldsIsRefusedNotStored) {
     StartWindow();
     const std::string before = StoreText();
     const std::string fourBytes = "\xF0\x9F\x98\x80";  // two UTF-16 units
-    for (const std::string& typed : {std::string(40000, '0') + "42", std::string(32765, '0') + "42",
-                                     std::string(32764, '0') + fourBytes + "1"}) {
+    for (const std::string& typed :
+         {std::string(40000, '0') + "42", std::string(32765, '0') + "42", std::string(32764, '0') + fourBytes + "1"}) {
         Apply(typed);
         const auto& message = form->messages().back();
         EXPECT_EQ(message.icon, MessageIcon::Stop) << typed.size();
-        EXPECT_EQ(message.text, "The color code is 32,767 characters or longer and may have been cut short, Please Enter a Valid Number");
+        EXPECT_EQ(
+            message.text,
+            "The color code is 32,767 characters or longer and may have been cut short, Please Enter a Valid Number");
         EXPECT_EQ(StoreText(), before);
     }
     Apply(std::string(32764, '0') + "42");  // one short of the limit: the whole text is taken

@@ -45,12 +45,21 @@ protected:
     }
 
     Seen seen() {
-        Seen s{swatch(), {}, {}, {}, {}, {}, box("RelatedColors").refreshCount(), window->RelatedAutoDraw,
-               !box("Picture1").picture().empty(), form->manualTimer("Timer1").enabled()};
+        Seen s{swatch(),
+               {},
+               {},
+               {},
+               {},
+               {},
+               box("RelatedColors").refreshCount(),
+               window->RelatedAutoDraw,
+               !box("Picture1").picture().empty(),
+               form->manualTimer("Timer1").enabled()};
         for (const char* b : {"SRed", "SGreen", "SBlue"}) s.bars.push_back(bar(b).value());
         for (const char* t : {"Text1", "Text2", "Text3"}) s.texts.push_back(text(t).text());
         s.history.assign(window->HeldColorList.begin(), window->HeldColorList.end());
-        for (int x = 0; x < box("RelatedColors").innerWidth(); ++x) s.related.push_back(box("RelatedColors").pixelAt(x, 3));
+        for (int x = 0; x < box("RelatedColors").innerWidth(); ++x)
+            s.related.push_back(box("RelatedColors").pixelAt(x, 3));
         for (int x = 0; x < box("HoldColors").innerWidth(); ++x) s.held.push_back(box("HoldColors").pixelAt(x, 3));
         return s;
     }
@@ -93,8 +102,8 @@ TEST_F(EyedropperPickTest, WithoutAColourNothingChangesAndOnlyAnUnavailablePicke
         std::optional<PickAnswer> answer;  // nothing: the picker never answers
         std::size_t messages;
     };
-    for (const Case& c : {Case{"cancelled", PickAnswer::cancelled(), 0}, Case{"unavailable", PickAnswer::unavailable(), 1},
-                          Case{"never answered", std::nullopt, 0}}) {
+    for (const Case& c : {Case{"cancelled", PickAnswer::cancelled(), 0},
+                          Case{"unavailable", PickAnswer::unavailable(), 1}, Case{"never answered", std::nullopt, 0}}) {
         SCOPED_TRACE(c.name);
         window.reset();
         StartWindow();

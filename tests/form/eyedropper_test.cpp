@@ -22,8 +22,8 @@ protected:
         EXPECT_EQ(bar("SRed").value(), r);
         EXPECT_EQ(bar("SGreen").value(), g);
         EXPECT_EQ(bar("SBlue").value(), b);
-        EXPECT_EQ(text("Text1").text(), "RGB(" + std::to_string(r) + ", " + std::to_string(g) + ", " +
-                                            std::to_string(b) + ")");
+        EXPECT_EQ(text("Text1").text(),
+                  "RGB(" + std::to_string(r) + ", " + std::to_string(g) + ", " + std::to_string(b) + ")");
         EXPECT_EQ(text("Text3").text(), std::to_string(ComposeColor(r, g, b)));
     }
 };

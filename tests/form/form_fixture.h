@@ -29,9 +29,9 @@ protected:
 
     void MakeStoreDirectory() {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        storeDirectory = std::filesystem::temp_directory_path() /
-                         ("zelquor-form-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-                          std::to_string(::getpid()));
+        storeDirectory =
+            std::filesystem::temp_directory_path() / ("zelquor-form-" + std::string(info->test_suite_name()) + "-" +
+                                                      info->name() + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(storeDirectory);
         std::filesystem::create_directories(storeDirectory);
         storeFile = storeDirectory / "registry.reg";

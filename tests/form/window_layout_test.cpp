@@ -20,11 +20,12 @@ namespace {
 
 struct Place {
     std::string_view name;
-    std::string_view container;  // empty: the window
+    std::string_view container;    // empty: the window
     int left, top, width, height;  // twips
 };
 
 // Every control that has a place, top to bottom.
+// clang-format off
 constexpr Place kLayout[] = {
     {"Label10", "", 120, 0, 1095, 255},
     {"Label9", "", 2280, 0, 3735, 255},
@@ -70,6 +71,7 @@ constexpr Place kLayout[] = {
     {"txtlong", "", 600, 9090, 1515, 255},
     {"Label3", "", 120, 9120, 435, 195},
 };
+// clang-format on
 
 struct Overlap {
     std::string_view a, b;
@@ -79,6 +81,7 @@ struct Overlap {
 // Where the layout lets controls overlap. The site's box stands on the about
 // text, beside "Site:". The others share the one pixel row or column where a
 // caption meets what it names, the two strips meet, or the bars meet.
+// clang-format off
 constexpr Overlap kMeantOverlaps[] = {
     {"Label10", "Picture1", 495, 15},
     {"Label9", "PicColorDis", 3735, 15},
@@ -89,6 +92,7 @@ constexpr Overlap kMeantOverlaps[] = {
     {"Label1", "txtbefore", 15, 285},
     {"Label2", "txtsite", 4455, 285},
 };
+// clang-format on
 
 constexpr int kClientWidth = 6075, kClientHeight = 6735;
 

@@ -43,8 +43,7 @@ TEST_F(QtPictureBoxTest, PictureShowsAtItsOwnSizeAtTheInnerTopLeftOverTheBackCol
     for (int y = 0; y < 29; ++y)
         for (int x = 0; x < 29; ++x) {
             const std::uint32_t argb = cursor->pixel(x, y);
-            const std::uint32_t expected =
-                argb >> 24 ? toBgr(argb) : 0xF0F0F0u;  // transparent where the mask says so
+            const std::uint32_t expected = argb >> 24 ? toBgr(argb) : 0xF0F0F0u;  // transparent where the mask says so
             ASSERT_EQ(bgrAt(shot, x + 2, y + 2), expected) << x << ", " << y;
             ++(argb >> 24 ? opaque : clear);
         }

@@ -19,8 +19,8 @@ PrivateXServer::PrivateXServer() {
         close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
         // -noreset: the server must outlive its last client between tests.
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-noreset", "-nolisten",
-               "tcp", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-noreset", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);

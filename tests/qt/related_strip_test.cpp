@@ -14,8 +14,8 @@ using QtStripTest = QtWindowTest;
 
 TEST_F(QtStripTest, BarsAt200_100_50PaintTheBandsAtTheirColumnsInsideTheBorder) {
     zelquor::app::frmmain window(*form, [] {
-        return std::make_unique<zelquor::store::clsRegistry>(std::make_shared<zelquor::store::TreeRegistry>(
-            std::make_unique<zelquor::store::MemoryBacking>()));
+        return std::make_unique<zelquor::store::clsRegistry>(
+            std::make_shared<zelquor::store::TreeRegistry>(std::make_unique<zelquor::store::MemoryBacking>()));
     });
     window.Form_Load();
     form->show();

@@ -55,8 +55,8 @@ TEST(PortalColourTest, ComponentsRoundToTheNearestAndRedIsTheLowByte) {
         {0, 0, 1, 0xFF0000},
         {199.7 / 255, 99.7 / 255, 49.7 / 255, 0x3264C8},  // truncation would give 199, 99, 49
         {200.4 / 255, 100.4 / 255, 50.4 / 255, 0x3264C8},
-        {0.5, 0.5, 0.5, 0x808080},                         // 127.5: a tie, to the even 128
-        {1.2, -0.1, 1.0000001, 0xFF00FF},                  // out of range: clamped
+        {0.5, 0.5, 0.5, 0x808080},         // 127.5: a tie, to the even 128
+        {1.2, -0.1, 1.0000001, 0xFF00FF},  // out of range: clamped
     };
     for (const Case& c : cases)
         EXPECT_EQ(colourFromPortal(c.red, c.green, c.blue), c.colour) << c.red << ", " << c.green << ", " << c.blue;

@@ -75,8 +75,8 @@ TEST_F(QtWindowTest, MessageBoxIsModalWithItsTitleTextAndIcon) {
         MessageIcon icon;
         QMessageBox::Icon shown;
     };
-    for (const Case c : {Case{MessageIcon::Information, QMessageBox::Information},
-                         Case{MessageIcon::Stop, QMessageBox::Critical}}) {
+    for (const Case c :
+         {Case{MessageIcon::Information, QMessageBox::Information}, Case{MessageIcon::Stop, QMessageBox::Critical}}) {
         QString title, text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         bool modal = false;

@@ -20,23 +20,16 @@ TEST_F(QtWindowTest, ControlsStandWhereTheDefinitionPutsThemInPixels) {
         const char* container;
     };
     const Case cases[] = {
-        {"Picture1", {8, 16, 33, 33}, "frmmain"},
-        {"PicColorDis", {152, 16, 249, 49}, "frmmain"},
-        {"RelatedColors", {8, 88, 134, 17}, "frmmain"},
-        {"HoldColors", {8, 104, 134, 17}, "frmmain"},
-        {"Command11", {152, 96, 25, 25}, "frmmain"},   // row 1, column 1
-        {"Command8", {376, 128, 25, 25}, "frmmain"},   // row 2, column 8
-        {"SRed", {44, 128, 101, 17}, "frmmain"},
-        {"SBlue", {44, 160, 101, 17}, "frmmain"},
-        {"cmdChange", {152, 160, 249, 17}, "frmmain"},
-        {"Text3", {64, 184, 337, 19}, "frmmain"},
-        {"Label1", {0, 208, 65, 41}, "frmmain"},
-        {"Frame1", {8, 256, 393, 185}, "frmmain"},
-        {"Label2", {8, 16, 377, 161}, "Frame1"},
-        {"txtsite", {80, 40, 297, 19}, "Frame1"},
-        {"Text1", {40, 568, 101, 17}, "frmmain"},     // below the client area
-        {"picture2", {288, 592, 32, 32}, "frmmain"},
-        {"txtlong", {40, 606, 101, 17}, "frmmain"},
+        {"Picture1", {8, 16, 33, 33}, "frmmain"},       {"PicColorDis", {152, 16, 249, 49}, "frmmain"},
+        {"RelatedColors", {8, 88, 134, 17}, "frmmain"}, {"HoldColors", {8, 104, 134, 17}, "frmmain"},
+        {"Command11", {152, 96, 25, 25}, "frmmain"},  // row 1, column 1
+        {"Command8", {376, 128, 25, 25}, "frmmain"},  // row 2, column 8
+        {"SRed", {44, 128, 101, 17}, "frmmain"},        {"SBlue", {44, 160, 101, 17}, "frmmain"},
+        {"cmdChange", {152, 160, 249, 17}, "frmmain"},  {"Text3", {64, 184, 337, 19}, "frmmain"},
+        {"Label1", {0, 208, 65, 41}, "frmmain"},        {"Frame1", {8, 256, 393, 185}, "frmmain"},
+        {"Label2", {8, 16, 377, 161}, "Frame1"},        {"txtsite", {80, 40, 297, 19}, "Frame1"},
+        {"Text1", {40, 568, 101, 17}, "frmmain"},  // below the client area
+        {"picture2", {288, 592, 32, 32}, "frmmain"},    {"txtlong", {40, 606, 101, 17}, "frmmain"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,8 +81,19 @@ TEST_F(QtWindowTest, TopmostAddsTheHintWithoutShowingOrMoving) {
 TEST_F(QtWindowTest, TabWalksTheControlsByTabIndexAndWrapsAround) {
     QStringList expected{"cmdChange", "Text3"};
     for (int i = 1; i <= 16; ++i) expected << QStringLiteral("Command%1").arg(i);
-    expected << "txtbefore" << "txtsite" << "txtlong" << "Text2" << "Text1" << "SBlue" << "SGreen" << "SRed"
-             << "PicColorDis" << "HoldColors" << "RelatedColors" << "Picture1" << "cmdChange";
+    expected << "txtbefore"
+             << "txtsite"
+             << "txtlong"
+             << "Text2"
+             << "Text1"
+             << "SBlue"
+             << "SGreen"
+             << "SRed"
+             << "PicColorDis"
+             << "HoldColors"
+             << "RelatedColors"
+             << "Picture1"
+             << "cmdChange";
 
     showAndActivate();
     QStringList walked{focusedName()};

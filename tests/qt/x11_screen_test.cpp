@@ -28,8 +28,10 @@ std::unique_ptr<QWidget> colouredWindow(QColor colour, QRect place) {
     // Exposed is not yet painted: wait until the server shows the colour.
     const std::uint32_t bgr = static_cast<std::uint32_t>(colour.red() | colour.green() << 8 | colour.blue() << 16);
     X11Screen screen;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.pixel({place.x(), place.y()}) == bgr; }))
-        << "the window at " << place.x() << ", " << place.y() << " never showed its colour";
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return screen.pixel({place.x(), place.y()}) == bgr;
+    })) << "the window at "
+        << place.x() << ", " << place.y() << " never showed its colour";
     return window;
 }
 

@@ -37,7 +37,12 @@ TEST(ApplyFailureTest, TheStopBoxNamesTheReasonAndTheStoreFile) {
     const Case cases[] = {
         {"read-only", [&] { fs::permissions(file, fs::perms::owner_read); }, "Access to the store file was denied"},
         {"sparse and huge", [&] { ASSERT_EQ(::truncate(file.c_str(), 8LL << 30), 0); }, "The store file is too large"},
-        {"a FIFO", [&] { fs::remove(file); ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "The store file is not a regular file"},
+        {"a FIFO",
+         [&] {
+             fs::remove(file);
+             ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+         },
+         "The store file is not a regular file"},
         {"damaged", [&] { WriteFile(file, "REGEDIT4\n[HKEY_CURRENT_USER\\K]\n\"V\"=dword:zz\n"); },
          "The store file is damaged and cannot be read"},
         {"locked by a hung writer",
@@ -50,8 +55,9 @@ TEST(ApplyFailureTest, TheStopBoxNamesTheReasonAndTheStoreFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(file.parent_path());
-        WriteFile(file, "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Gaming Zone\\Chat]\n"
-                        "\"FontColor\"=dword:00000010\n");
+        WriteFile(file,
+                  "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Gaming Zone\\Chat]\n"
+                  "\"FontColor\"=dword:00000010\n");
         c.setUp();
         clsRegistry registry(std::make_shared<TreeRegistry>(std::make_unique<FileBacking>(
             file, SystemFileSystem(), FileBacking::Limits{.maxLockWait = std::chrono::milliseconds(50)})));
@@ -105,8 +111,10 @@ TEST(ApplyFailureTest, NothingThrownBeneathTheApplyEscapesIt) {
         std::string text;
     };
     const Case cases[] = {
-        {[] { throw std::bad_alloc(); }, "The color could not be saved. There was not enough memory:\n/somewhere/registry.reg"},
-        {[] { throw std::length_error("vector too long"); }, "The color could not be saved. vector too long:\n/somewhere/registry.reg"},
+        {[] { throw std::bad_alloc(); },
+         "The color could not be saved. There was not enough memory:\n/somewhere/registry.reg"},
+        {[] { throw std::length_error("vector too long"); },
+         "The color could not be saved. vector too long:\n/somewhere/registry.reg"},
         {[] { throw 42; }, "The color could not be saved."},
     };
     for (const Case& c : cases) {

@@ -32,7 +32,8 @@ protected:
         RegHandle h;
         ASSERT_EQ(store_->CreateKey(kHkeyCurrentUser, key, kKeyAllAccessNoStandardRights, h, nullptr), kErrorSuccess);
         if (!name.empty()) {
-            ASSERT_EQ(store_->SetValue(h, name, type, data.data(), static_cast<std::uint32_t>(data.size())), kErrorSuccess);
+            ASSERT_EQ(store_->SetValue(h, name, type, data.data(), static_cast<std::uint32_t>(data.size())),
+                      kErrorSuccess);
         }
         store_->CloseKey(h);
     }
@@ -80,7 +81,13 @@ TEST_F(ChatFontColourTest, StartupReadShowsWhatIsStored) {
         {"a string", kChat, kFontColor, kRegSz, {'b', 'l', 'u', 'e', 0}, "blue"},
         {"binary as UTF-16", kChat, kFontColor, kRegBinary, utf16, "r\xC3\xA9\xF0\x9F\x98\x80"},
         {"UTF-16 with an odd last byte", kChat, kFontColor, kRegBinary, {'o', 0, 'k', 0, 'x'}, "ok"},
-        {"an unpaired surrogate", kChat, kFontColor, kRegBinary, {0x00, 0xD8, 'a', 0}, "\xEF\xBF\xBD" "a"},
+        {"an unpaired surrogate",
+         kChat,
+         kFontColor,
+         kRegBinary,
+         {0x00, 0xD8, 'a', 0},
+         "\xEF\xBF\xBD"
+         "a"},
         {"an empty binary value", kChat, kFontColor, kRegBinary, {}, ""},
     };
     for (const Case& c : cases) {
@@ -109,7 +116,8 @@ TEST_F(ChatFontColourTest, StartupReadNeverStopsTheProgram) {
 TEST_F(ChatFontColourTest, ApplyStoresTheNumberAndReportsSuccess) {
     const ApplyMessage message = ApplyChatFontColour(registry_, " 00255 ");
     EXPECT_FALSE(message.isError);
-    EXPECT_EQ(message.text, "Success! Text Color Has Now Been Changed! Reload All Lobbys/Chats For New Settings To Take Place");
+    EXPECT_EQ(message.text,
+              "Success! Text Color Has Now Been Changed! Reload All Lobbys/Chats For New Settings To Take Place");
     EXPECT_EQ(message.title, "Font Color Changed");
     EXPECT_EQ(message.style, 64);
     EXPECT_EQ(StoredFontColor(), std::make_pair(kRegDword, Bytes{0xFF, 0, 0, 0}));
@@ -158,7 +166,8 @@ TEST_F(ChatFontColourTest, ApplyThatCannotStoreSaysSo) {
     EXPECT_TRUE(message.isError);
     EXPECT_EQ(message.title, "Error");
     EXPECT_EQ(message.style, 16);
-    EXPECT_EQ(message.text, "The color could not be saved. The store file is damaged and cannot be read:\n" + file->string());
+    EXPECT_EQ(message.text,
+              "The color could not be saved. The store file is damaged and cannot be read:\n" + file->string());
     EXPECT_EQ(FileText(), before);
 }
 

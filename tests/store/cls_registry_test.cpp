@@ -115,10 +115,18 @@ TEST_F(ClsRegistryTest, StoresEachKindWithItsTypeAndBytesAndReadsItBack) {
         {"byte 200 zero-extends", Variant::Byte(200), 0, {kRegDword, {0xC8, 0, 0, 0}}, Variant::Long(200)},
         {"string, flag 0", Variant::String("abc"), 0, {kRegSz, Text({"abc\0", 4})}, Variant::String("abc")},
         {"string, flag 1", Variant::String("abc"), 1, {kRegExpandSz, Text({"abc\0", 4})}, Variant::String("abc")},
-        {"string, flag 2", Variant::String({"a\0b", 3}), 2, {kRegMultiSz, Text({"a\0b\0\0", 5})}, Variant::String({"a\0b", 3})},
+        {"string, flag 2",
+         Variant::String({"a\0b", 3}),
+         2,
+         {kRegMultiSz, Text({"a\0b\0\0", 5})},
+         Variant::String({"a\0b", 3})},
         {"string, flag 7", Variant::String("abc"), 7, {kRegSz, Text({"abc\0", 4})}, Variant::String("abc")},
         {"empty string", Variant::String(""), 0, {kRegSz, {0}}, Variant::String("")},
-        {"UTF-8 string", Variant::String("gr\xC3\xBCn"), 0, {kRegSz, Text({"gr\xC3\xBCn\0", 6})}, Variant::String("gr\xC3\xBCn")},
+        {"UTF-8 string",
+         Variant::String("gr\xC3\xBCn"),
+         0,
+         {kRegSz, Text({"gr\xC3\xBCn\0", 6})},
+         Variant::String("gr\xC3\xBCn")},
         {"byte array", Variant::ByteArray({1, 2, 3}), 0, {kRegBinary, {1, 2, 3}}, Variant::ByteArray({1, 2, 3})},
     };
     for (const Case& c : cases) {
@@ -142,7 +150,8 @@ TEST_F(ClsRegistryTest, CreatesEveryMissingKeyOnThePath) {
 }
 
 TEST_F(ClsRegistryTest, KindsWithoutARegistryTypeStoreNothingAndAnswerFalse) {
-    for (const Variant& value : {Variant(), Variant::Boolean(true), Variant::Double(1.5), Variant::Other(OtherKind::Date)}) {
+    for (const Variant& value :
+         {Variant(), Variant::Boolean(true), Variant::Double(1.5), Variant::Other(OtherKind::Date)}) {
         EXPECT_FALSE(Set("V", value));
         EXPECT_TRUE(KeyExists(kKey)) << "the key is created before the kind is looked at";
         EXPECT_EQ(Raw(kKey, "V"), std::nullopt);
@@ -188,8 +197,9 @@ TEST_F(ClsRegistryTest, QueriesOnceWithA1024ByteBufferAndOnceMoreWithTheReported
         ASSERT_TRUE(Set("Long", Variant::String(text)));
         const std::size_t before = recorder_->QueryBufferSizes().size();
         EXPECT_EQ(Get("Long"), Variant::String(text));
-        const std::vector<std::uint32_t> sizes(recorder_->QueryBufferSizes().begin() + static_cast<std::ptrdiff_t>(before),
-                                               recorder_->QueryBufferSizes().end());
+        const std::vector<std::uint32_t> sizes(
+            recorder_->QueryBufferSizes().begin() + static_cast<std::ptrdiff_t>(before),
+            recorder_->QueryBufferSizes().end());
         EXPECT_EQ(sizes, c.querySizes);
     }
 }
@@ -287,7 +297,8 @@ TEST_F(ClsRegistryTest, NamesDifferingOnlyInCaseAreTheSameAndKeepTheirFirstCase)
     const std::filesystem::path* storeFile = storeUnderTest_->File();
     if (!storeFile) return;  // the registry keeps the first case too, where only it can look
     const std::string file = testing::ReadFile(*storeFile);
-    EXPECT_NE(file.find("[HKEY_CURRENT_USER\\Software\\MixedCase]\n\"FontColor\"=dword:00000002\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("[HKEY_CURRENT_USER\\Software\\MixedCase]\n\"FontColor\"=dword:00000002\n"), std::string::npos)
+        << file;
     EXPECT_EQ(file.find("FONTCOLOR"), std::string::npos);
 }
 

@@ -6,9 +6,10 @@ namespace zelquor::store::testing {
 
 const char* FileOpName(FileOp op) {
     static const char* const kNames[] = {
-        "Status", "ReadLink", "CheckWritable", "MakeDirectory", "ListDirectory", "OpenForReading",
-        "CreateExclusive", "OpenLockFile", "HandleStatus", "Read", "Write", "SetPermissions", "Flush",
-        "TryLock", "Close", "Rename", "Remove", "FlushDirectory", "Pause"};
+        "Status",         "ReadLink",        "CheckWritable",  "MakeDirectory", "ListDirectory",
+        "OpenForReading", "CreateExclusive", "OpenLockFile",   "HandleStatus",  "Read",
+        "Write",          "SetPermissions",  "Flush",          "TryLock",       "Close",
+        "Rename",         "Remove",          "FlushDirectory", "Pause"};
     return kNames[static_cast<int>(op)];
 }
 

@@ -10,9 +10,25 @@
 namespace zelquor::store::testing {
 
 enum class FileOp {
-    Status, ReadLink, CheckWritable, MakeDirectory, ListDirectory, OpenForReading, CreateExclusive,
-    OpenLockFile, HandleStatus, Read, Write, SetPermissions, Flush, TryLock, Close, Rename, Remove,
-    FlushDirectory, Pause
+    Status,
+    ReadLink,
+    CheckWritable,
+    MakeDirectory,
+    ListDirectory,
+    OpenForReading,
+    CreateExclusive,
+    OpenLockFile,
+    HandleStatus,
+    Read,
+    Write,
+    SetPermissions,
+    Flush,
+    TryLock,
+    Close,
+    Rename,
+    Remove,
+    FlushDirectory,
+    Pause
 };
 
 const char* FileOpName(FileOp op);

@@ -99,9 +99,17 @@ TEST_F(FileStoreSafetyTest, WritesANewFileFlushesItAndThenRenamesItOverTheStore)
         std::string step = entry.substr(0, entry.find(' ')) + (onLock ? " lock" : "");
         if (steps.empty() || steps.back() != step) steps.push_back(step);
     }
-    const std::vector<std::string> expected = {
-        "OpenLockFile lock", "HandleStatus lock", "TryLock lock", "CreateExclusive", "SetPermissions", "Write",
-        "Flush", "Close", "Rename", "FlushDirectory", "Close lock"};
+    const std::vector<std::string> expected = {"OpenLockFile lock",
+                                               "HandleStatus lock",
+                                               "TryLock lock",
+                                               "CreateExclusive",
+                                               "SetPermissions",
+                                               "Write",
+                                               "Flush",
+                                               "Close",
+                                               "Rename",
+                                               "FlushDirectory",
+                                               "Close lock"};
     EXPECT_EQ(steps, expected);
     EXPECT_EQ(fs::path(temp).parent_path(), file_.parent_path());
     EXPECT_TRUE(IsReplacementFileName(fs::path(temp).filename().string(), "registry.reg")) << temp;
@@ -275,7 +283,8 @@ TEST_F(FileStoreSafetyTest, WhatIsNotARegularFileIsRefusedAtOnce) {
 TEST_F(FileStoreSafetyTest, AReadOnlyStoreFileIsNotOverwritten) {
     Seed(1);
     const std::string before = ReadFile(file_);
-    for (fs::perms mode : {fs::perms::owner_read, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read}) {
+    for (fs::perms mode :
+         {fs::perms::owner_read, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read}) {
         fs::permissions(file_, mode);
         EXPECT_EQ(Store(*Open(), 2), kErrorAccessDenied);
         EXPECT_EQ(ReadFile(file_), before);

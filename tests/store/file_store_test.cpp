@@ -86,18 +86,36 @@ TEST_F(FileStoreTest, AnswersTheRegistrysCodes) {
     for (int i = 0; i < 512; ++i) deep += "d\\";
     std::uint32_t type = 0, size = 0;
     const Case cases[] = {
-        {"doubled and trailing backslashes", kErrorSuccess, store_->OpenKey(kHkeyCurrentUser, "Software\\\\Zelquor\\", kKeyRead, h)},
+        {"doubled and trailing backslashes", kErrorSuccess,
+         store_->OpenKey(kHkeyCurrentUser, "Software\\\\Zelquor\\", kKeyRead, h)},
         {"leading backslash", kErrorBadPathName, store_->OpenKey(kHkeyCurrentUser, "\\Software", kKeyRead, h)},
-        {"leading backslash on create", kErrorBadPathName, store_->CreateKey(kHkeyCurrentUser, "\\Software", 0x3F, h, nullptr)},
+        {"leading backslash on create", kErrorBadPathName,
+         store_->CreateKey(kHkeyCurrentUser, "\\Software", 0x3F, h, nullptr)},
         {"key name of 255 characters", kErrorSuccess, store_->CreateKey(key, std::string(255, 'k'), 0x3F, h, nullptr)},
-        {"key name of 256 characters", kErrorInvalidParameter, store_->CreateKey(key, std::string(256, 'k'), 0x3F, h, nullptr)},
-        {"key name of 255 two-byte characters", kErrorSuccess, store_->CreateKey(key, [] { std::string s; for (int i = 0; i < 255; ++i) s += "\xC3\xA9"; return s; }(), 0x3F, h, nullptr)},
+        {"key name of 256 characters", kErrorInvalidParameter,
+         store_->CreateKey(key, std::string(256, 'k'), 0x3F, h, nullptr)},
+        {"key name of 255 two-byte characters", kErrorSuccess,
+         store_->CreateKey(
+             key,
+             [] {
+                 std::string s;
+                 for (int i = 0; i < 255; ++i) s += "\xC3\xA9";
+                 return s;
+             }(),
+             0x3F, h, nullptr)},
         {"key path deeper than 512", kErrorInvalidParameter, store_->CreateKey(key, deep, 0x3F, h, nullptr)},
         {"value name of 16,383 characters", kErrorSuccess, SetDword(*store_, key, std::string(16383, 'v'), 1)},
         {"value name of 16,384 characters", kErrorInvalidParameter, SetDword(*store_, key, std::string(16384, 'v'), 1)},
         {"value name with a line break", kErrorInvalidParameter, SetDword(*store_, key, "a\nb", 1)},
         {"key name of 128 characters beyond the BMP", kErrorInvalidParameter,
-         store_->CreateKey(key, [] { std::string s; for (int i = 0; i < 128; ++i) s += "\xF0\x9F\x98\x80"; return s; }(), 0x3F, h, nullptr)},
+         store_->CreateKey(
+             key,
+             [] {
+                 std::string s;
+                 for (int i = 0; i < 128; ++i) s += "\xF0\x9F\x98\x80";
+                 return s;
+             }(),
+             0x3F, h, nullptr)},
         {"query with a value name of 16,384 characters", kErrorInvalidParameter,
          store_->QueryValue(key, std::string(16384, 'v'), type, nullptr, size)},
         {"another root", kErrorInvalidHandle, store_->CreateKey(0x80000002u, "Software", 0x3F, h, nullptr)},

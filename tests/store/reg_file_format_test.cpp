@@ -89,7 +89,8 @@ TEST(RegFileFormatTest, KeysAreWrittenInTreeOrderAndEmptyParentsOnlyByTheirSubke
     EXPECT_TRUE(back.SameContentAs(tree)) << "Software comes back from its subkey's section";
 
     tree.Root().SetValue("Top", kRegSz, {0});
-    EXPECT_TRUE(WriteRegFile(tree).starts_with("REGEDIT4\n\n[HKEY_CURRENT_USER]\n\"Top\"=\"\"\n\n[HKEY_CURRENT_USER\\Software\\Zelquor]\n"));
+    EXPECT_TRUE(WriteRegFile(tree).starts_with(
+        "REGEDIT4\n\n[HKEY_CURRENT_USER]\n\"Top\"=\"\"\n\n[HKEY_CURRENT_USER\\Software\\Zelquor]\n"));
     EXPECT_EQ(WriteRegFile(RegTree()), "REGEDIT4\n\n");
 }
 
@@ -147,7 +148,8 @@ TEST(RegFileFormatTest, KeepsBlankLinesAndCommentsWhereTheyStood) {
     tree.Find({"A"})->SetValue("V", kRegDword, {2, 0, 0, 0});
     tree.Find({"A"})->DeleteValue("W");
     const std::string changed = WriteRegFile(tree);
-    EXPECT_NE(changed.find("  ; before a value\n\"V\"=dword:00000002 ;after the data\n\"X\""), std::string::npos) << changed;
+    EXPECT_NE(changed.find("  ; before a value\n\"V\"=dword:00000002 ;after the data\n\"X\""), std::string::npos)
+        << changed;
 }
 
 TEST(RegFileFormatTest, ReadsAHandWrittenFile) {
@@ -219,7 +221,13 @@ TEST(RegFileFormatTest, RefusesWhatItCannotReadFaithfully) {
         ok + "V=dword:1\n",
         ok + "\"" + std::string(16384, 'n') + "\"=dword:1\n",
         "REGEDIT4\n[HKEY_CURRENT_USER\\" + std::string(256, 'k') + "]\n",
-        "REGEDIT4\n[HKEY_CURRENT_USER" + [] { std::string s; for (int i = 0; i < 513; ++i) s += "\\k"; return s; }() + "]\n",
+        "REGEDIT4\n[HKEY_CURRENT_USER" +
+            [] {
+                std::string s;
+                for (int i = 0; i < 513; ++i) s += "\\k";
+                return s;
+            }() +
+            "]\n",
     };
     for (const std::string& text : cases) {
         RegTree tree;

@@ -80,7 +80,8 @@ TEST(StoreProcessesTest, ConcurrentWritersLoseNoWriteAndReadersSeeWholeFiles) {
     for (int w = 0; w < kWriters; ++w) {
         for (int i = 0; i < kValuesEach; ++i) {
             const std::string name = "w" + std::to_string(w) + "_" + std::to_string(i);
-            EXPECT_EQ(Dword(tree, {"Software", "Key" + std::to_string(w / 2)}, name), static_cast<std::uint32_t>(i)) << name;
+            EXPECT_EQ(Dword(tree, {"Software", "Key" + std::to_string(w / 2)}, name), static_cast<std::uint32_t>(i))
+                << name;
         }
     }
     EXPECT_GT(snapshots, 0) << "no reader looked while the writers wrote";

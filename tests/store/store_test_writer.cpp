@@ -33,9 +33,11 @@ int main(int argc, char** argv) {
     auto store = std::make_unique<TreeRegistry>(std::make_unique<FileBacking>(
         argv[1], SystemFileSystem(), FileBacking::Limits{.maxLockWait = std::chrono::seconds(60)}));
     RegHandle key = 0;
-    if (store->CreateKey(kHkeyCurrentUser, argv[2], kKeyAllAccessNoStandardRights, key, nullptr) != kErrorSuccess) return 1;
+    if (store->CreateKey(kHkeyCurrentUser, argv[2], kKeyAllAccessNoStandardRights, key, nullptr) != kErrorSuccess)
+        return 1;
     const std::string last = argv[4];
-    if (last[0] == '=') return SetDword(*store, key, argv[3], static_cast<std::uint32_t>(std::stoul(last.substr(1)))) ? 0 : 1;
+    if (last[0] == '=')
+        return SetDword(*store, key, argv[3], static_cast<std::uint32_t>(std::stoul(last.substr(1)))) ? 0 : 1;
     const int count = std::stoi(last);
     for (int i = 0; i < count; ++i) {
         if (!SetDword(*store, key, argv[3] + std::to_string(i), static_cast<std::uint32_t>(i))) return 1;

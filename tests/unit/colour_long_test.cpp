@@ -20,14 +20,13 @@ TEST_P(TakeApart, SplitsBySignedTruncatingDivision) {
     EXPECT_EQ(BlueOf(c.value), c.blue);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Colours, TakeApart,
-    testing::Values(TakeApartCase{0, 0, 0, 0}, TakeApartCase{8388863, 255, 0, 128}, TakeApartCase{789258, 10, 11, 12},
-                    TakeApartCase{16777215, 255, 255, 255},
-                    // The button-face system colour: not its low bytes (15, 0, 0) but 15, 1, 1.
-                    TakeApartCase{static_cast<ColorLong>(0x8000000Fu), 15, 1, 1},
-                    TakeApartCase{static_cast<ColorLong>(0x80000005u), 5, 1, 1},
-                    TakeApartCase{-1, 255, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Colours, TakeApart,
+                         testing::Values(TakeApartCase{0, 0, 0, 0}, TakeApartCase{8388863, 255, 0, 128},
+                                         TakeApartCase{789258, 10, 11, 12}, TakeApartCase{16777215, 255, 255, 255},
+                                         // The button-face system colour: not its low bytes (15, 0, 0) but 15, 1, 1.
+                                         TakeApartCase{static_cast<ColorLong>(0x8000000Fu), 15, 1, 1},
+                                         TakeApartCase{static_cast<ColorLong>(0x80000005u), 5, 1, 1},
+                                         TakeApartCase{-1, 255, 0, 0}));
 
 TEST(Compose, IsTheInverseOfTakingApartForEveryComponentValue) {
     for (int c = 0; c <= 255; ++c) {

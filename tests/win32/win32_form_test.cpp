@@ -75,10 +75,10 @@ TEST_F(Win32FormTest, AMoveToAMonitorOfAnotherScaleLaysTheWindowOutAgain) {
 
 // The order of the tab indices, from the lowest, and round again.
 const std::vector<const char*> kFocusOrder = {
-    "cmdChange", "Text3",     "Command1",  "Command2",  "Command3",  "Command4",    "Command5",      "Command6",
-    "Command7",  "Command8",  "Command9",  "Command10", "Command11", "Command12",   "Command13",     "Command14",
-    "Command15", "Command16", "txtbefore", "txtsite",   "txtlong",   "Text2",       "Text1",         "SBlue",
-    "SGreen",    "SRed",      "PicColorDis", "HoldColors", "RelatedColors", "Picture1", "cmdChange"};
+    "cmdChange", "Text3",     "Command1",    "Command2",   "Command3",      "Command4",  "Command5",  "Command6",
+    "Command7",  "Command8",  "Command9",    "Command10",  "Command11",     "Command12", "Command13", "Command14",
+    "Command15", "Command16", "txtbefore",   "txtsite",    "txtlong",       "Text2",     "Text1",     "SBlue",
+    "SGreen",    "SRed",      "PicColorDis", "HoldColors", "RelatedColors", "Picture1",  "cmdChange"};
 
 TEST_F(Win32FormTest, TabWalksTheTabIndicesAndShiftTabWalksBack) {
     form->show();
@@ -152,18 +152,17 @@ TEST_F(Win32FormTest, ScrollBarUserActionsRaiseChangeOrScrollAsTheUserMovesIt) {
         Counts total;
     };
     namespace s = input::scroll;
-    for (const Step step : {Step{s::kLineRight, 0, 1, {1, 0}}, Step{s::kPageRight, 0, 11, {2, 0}},
-                            Step{s::kLineLeft, 0, 10, {3, 0}}, Step{s::kPageLeft, 0, 0, {4, 0}},
-                            Step{s::kLineLeft, 0, 0, {4, 0}},  // already at Min: nothing moves
-                            Step{s::kRight, 0, 255, {5, 0}}, Step{s::kPageRight, 0, 255, {5, 0}},
-                            Step{s::kLeft, 0, 0, {6, 0}},
-                            // a drag: Scroll while held, one Change when let go elsewhere
-                            Step{s::kThumbTrack, 40, 40, {6, 1}}, Step{s::kThumbTrack, 90, 90, {6, 2}},
-                            Step{s::kThumbTrack, 90, 90, {6, 2}}, Step{s::kThumbPosition, 90, 90, {7, 2}},
-                            Step{s::kEndScroll, 0, 90, {7, 2}},
-                            // a drag that ends where it began raises no Change
-                            Step{s::kThumbTrack, 100, 100, {7, 3}}, Step{s::kThumbTrack, 90, 90, {7, 4}},
-                            Step{s::kThumbPosition, 90, 90, {7, 4}}}) {
+    for (const Step step :
+         {Step{s::kLineRight, 0, 1, {1, 0}}, Step{s::kPageRight, 0, 11, {2, 0}}, Step{s::kLineLeft, 0, 10, {3, 0}},
+          Step{s::kPageLeft, 0, 0, {4, 0}}, Step{s::kLineLeft, 0, 0, {4, 0}},  // already at Min: nothing moves
+          Step{s::kRight, 0, 255, {5, 0}}, Step{s::kPageRight, 0, 255, {5, 0}}, Step{s::kLeft, 0, 0, {6, 0}},
+          // a drag: Scroll while held, one Change when let go elsewhere
+          Step{s::kThumbTrack, 40, 40, {6, 1}}, Step{s::kThumbTrack, 90, 90, {6, 2}},
+          Step{s::kThumbTrack, 90, 90, {6, 2}}, Step{s::kThumbPosition, 90, 90, {7, 2}},
+          Step{s::kEndScroll, 0, 90, {7, 2}},
+          // a drag that ends where it began raises no Change
+          Step{s::kThumbTrack, 100, 100, {7, 3}}, Step{s::kThumbTrack, 90, 90, {7, 4}},
+          Step{s::kThumbPosition, 90, 90, {7, 4}}}) {
         SCOPED_TRACE(testing::Message() << "request " << step.request << " at " << step.position);
         input::scrollBarAction(control("SRed"), step.request, step.position);
         EXPECT_EQ(bar.value(), step.value);
@@ -256,7 +255,7 @@ TEST_F(Win32FormTest, TicksComeOnTheWindowsThreadAndNeverStartInsideATick) {
         deepest = std::max(deepest, ++depth);
         if (std::this_thread::get_id() != uiThread) ++otherThread;
         std::this_thread::sleep_for(std::chrono::milliseconds(3));  // longer than the interval
-        form->processPendingEvents();  // where a release would run
+        form->processPendingEvents();                               // where a release would run
         --depth;
     };
     timer.setEnabled(true);

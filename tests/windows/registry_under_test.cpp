@@ -36,7 +36,8 @@ std::set<std::wstring> SubkeysOfSoftware() {
     std::vector<wchar_t> name(256);
     for (DWORD index = 0;; ++index) {
         DWORD length = static_cast<DWORD>(name.size());
-        if (::RegEnumKeyExW(software, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
+        if (::RegEnumKeyExW(software, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS) {
             break;
         }
         names.emplace(name.data(), length);
@@ -55,8 +56,7 @@ void DeleteTree(const std::wstring& path) {
 
 class RegistryUnderTest : public StoreUnderTest {
 public:
-    explicit RegistryUnderTest(const std::map<std::string, std::string>& variables)
-        : keptKeys_(SubkeysOfSoftware()) {
+    explicit RegistryUnderTest(const std::map<std::string, std::string>& variables) : keptKeys_(SubkeysOfSoftware()) {
         for (const auto& [name, value] : variables) {
             ::SetEnvironmentVariableW(Wide(name).c_str(), Wide(value).c_str());
             variables_.push_back(Wide(name));

@@ -147,7 +147,8 @@ TEST_F(Win32RegistryTest, HandlesAreOursAndCloseOnce) {
 TEST_F(Win32RegistryTest, ExpandsFromTheProcessEnvironmentInUtf8) {
     ASSERT_TRUE(::SetEnvironmentVariableW(L"ZQ_PLACE", L"M\u00FCnchen"));
     std::int32_t valueType = 0;
-    ASSERT_TRUE(registry_.SetRegistryValue(kHkcu, kKey, "Where", Variant::String("%ZQ_PLACE%\\%ZQ_UNSET%"), valueType, 1));
+    ASSERT_TRUE(
+        registry_.SetRegistryValue(kHkcu, kKey, "Where", Variant::String("%ZQ_PLACE%\\%ZQ_UNSET%"), valueType, 1));
     EXPECT_EQ(registry_.GetRegistryValue(kHkcu, kKey, "Where"), Variant::String("M\xC3\xBCnchen\\%ZQ_UNSET%"));
     ::SetEnvironmentVariableW(L"ZQ_PLACE", nullptr);
 }

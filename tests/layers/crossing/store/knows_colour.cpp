@@ -1,4 +1,4 @@
 #include <cstdint>
 #include "store/registry_api.h"
-  #  include "colour/colour_long.h"
+#include "colour/colour_long.h"
 #include <QString>
