@@ -66,7 +66,7 @@ class Wayland(unittest.TestCase):
                     return _within(2.0, lambda: window_colours(session, window, swatch) == {shade})
                 # Sent presses carry no pointer of the server's behind them and the toolkit drops one now and
                 # then, so the click is sent again until one is taken; clicking the same shade again changes nothing.
-                wait_for(f"a click on the strip to take {shade}", click_strip)
+                wait_for(f"a click on the strip to take {shade}", click_strip, deadline=60)
             finally:
                 program.terminate()
                 try:
