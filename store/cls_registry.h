@@ -40,6 +40,8 @@ public:
     // values are kept ("" when there is nothing to name).
     RegResult LastStoreFailure() const { return lastStoreFailure_; }
     std::string StoreLocation() const { return api_->Location(); }
+    std::string LastStoreFailureText() const { return api_->LastFailureText(); }
+    bool CallsMayWait() const { return api_->CallsMayWait(); }
 
 private:
     std::string ExpandEnvStrings(const std::string& text);

@@ -90,6 +90,14 @@ public:
     // Where the values are kept, to name in a message to the user: a file's path, or "" when
     // there is nothing a user could look for.
     virtual std::string Location() const { return {}; }
+
+    // Why the last call that failed did so, in words, when the store knows more than its code
+    // says (another program's own message, say); "" otherwise.
+    virtual std::string LastFailureText() const { return {}; }
+
+    // True when a call may wait on another program for seconds rather than microseconds: the
+    // window then makes its calls away from its user-interface thread.
+    virtual bool CallsMayWait() const { return false; }
 };
 
 }  // namespace zelquor::store
