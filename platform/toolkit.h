@@ -80,6 +80,10 @@ public:
 class CommandButton {
 public:
     virtual ~CommandButton() = default;
+    // The hint shown while the pointer rests on the button; "" shows none.
+    virtual std::string toolTip() const = 0;
+    virtual void setToolTip(const std::string& text) = 0;
+
     std::function<void()> onClick;
 };
 
@@ -162,6 +166,14 @@ public:
     virtual void messageBox(const std::string& text, const std::string& title, MessageIcon icon) = 0;
     // Shows the window at its place; the focus goes to the lowest tab index that can take it.
     virtual void show() = 0;
+
+    // Runs work on the user-interface thread later, from the event loop or from
+    // processPendingEvents, in the order it was posted. May be called from any thread.
+    virtual void runOnUiThread(std::function<void()> work) = 0;
+    // While busy, the pointer over the window shows that the program is working;
+    // the window still takes every event.
+    virtual void setBusy(bool busy) = 0;
+    virtual bool busy() const = 0;
 };
 
 }  // namespace zelquor::platform

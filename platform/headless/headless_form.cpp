@@ -161,6 +161,29 @@ void HeadlessForm::processPendingEvents() {
         queue_.pop_front();
         event();
     }
+    std::deque<std::function<void()>> work;
+    {
+        const std::lock_guard lock(uiWorkMutex_);
+        work.swap(uiWork_);
+    }
+    for (auto& item : work) item();
+}
+
+void HeadlessForm::runOnUiThread(std::function<void()> work) {
+    {
+        const std::lock_guard lock(uiWorkMutex_);
+        uiWork_.push_back(std::move(work));
+    }
+    uiWorkPosted_.notify_all();
+}
+
+bool HeadlessForm::runUiWork(std::chrono::milliseconds timeout) {
+    {
+        std::unique_lock lock(uiWorkMutex_);
+        if (!uiWorkPosted_.wait_for(lock, timeout, [this] { return !uiWork_.empty(); })) return false;
+    }
+    processPendingEvents();
+    return true;
 }
 
 void HeadlessForm::messageBox(const std::string& text, const std::string& title, MessageIcon icon) {

@@ -4,11 +4,14 @@
 // them, an event queue that "process pending events" drains, a manual timer, a
 // scripted screen and message boxes that record instead of blocking.
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -110,9 +113,14 @@ private:
 
 class HeadlessCommandButton final : public CommandButton {
 public:
+    std::string toolTip() const override { return toolTip_; }
+    void setToolTip(const std::string& text) override { toolTip_ = text; }
     void click() {
         if (onClick) onClick();
     }
+
+private:
+    std::string toolTip_;
 };
 
 class HeadlessImage final : public Image {
@@ -200,6 +208,13 @@ public:
     void processPendingEvents() override;
     void messageBox(const std::string& text, const std::string& title, MessageIcon icon) override;
     void show() override;
+    void runOnUiThread(std::function<void()> work) override;
+    void setBusy(bool busy) override { busy_ = busy; }
+    bool busy() const override { return busy_; }
+
+    // Waits until work has been posted to the user-interface thread, then runs all
+    // that is waiting, as the event loop would; false when none came in time.
+    bool runUiWork(std::chrono::milliseconds timeout);
 
     HeadlessScrollBar& headlessScrollBar(std::string_view name);
     HeadlessTextBox& headlessTextBox(std::string_view name);
@@ -235,6 +250,11 @@ private:
     std::map<std::string, std::unique_ptr<ManualTimer>, std::less<>> timers_;
     ScriptedScreen screen_;
     std::deque<std::function<void()>> queue_;
+    // Work posted from any thread for the user-interface thread.
+    std::mutex uiWorkMutex_;
+    std::condition_variable uiWorkPosted_;
+    std::deque<std::function<void()>> uiWork_;
+    bool busy_ = false;
     std::vector<RecordedMessage> messages_;
     int processCalls_ = 0;
     bool topmost_ = false, shown_ = false;

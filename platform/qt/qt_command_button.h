@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include <QPushButton>
 
@@ -24,6 +25,9 @@ private:
 class QtCommandButton final : public CommandButton {
 public:
     QtCommandButton(const ControlDefinition& def, QWidget* parent);
+
+    std::string toolTip() const override { return button_->toolTip().toStdString(); }
+    void setToolTip(const std::string& text) override { button_->setToolTip(QString::fromStdString(text)); }
 
     QPushButton* widget() const { return button_; }
 

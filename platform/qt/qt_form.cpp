@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMetaObject>
 #include <QGuiApplication>
 #include <QGroupBox>
 #include <QIcon>
@@ -67,7 +69,9 @@ QtForm::QtForm(const FormDefinition& definition)
     window_->setGeometry(QRect(QPoint(scale_.pixels(definition.left), scale_.pixels(definition.top)), client));
 }
 
-QtForm::~QtForm() = default;
+QtForm::~QtForm() {
+    if (busy_) QApplication::restoreOverrideCursor();
+}
 
 QWidget* QtForm::create(const ControlDefinition& def, QWidget* parent) {
     const std::string name(def.name);
@@ -142,6 +146,22 @@ void QtForm::setTopmost() {
     window_->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     window_->setGeometry(geometry);
     if (wasVisible) window_->show();
+}
+
+// Queued to the window's thread; work still waiting when the window goes is dropped with it.
+void QtForm::runOnUiThread(std::function<void()> work) {
+    QMetaObject::invokeMethod(window_.get(), std::move(work), Qt::QueuedConnection);
+}
+
+// The application's pointer over every window, the dropper's own included: the busy shape says
+// that the program still takes input.
+void QtForm::setBusy(bool busy) {
+    if (busy == busy_) return;
+    busy_ = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 // The plain call: with ExcludeUserInputEvents a queued mouse release could be

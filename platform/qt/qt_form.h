@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,6 +39,9 @@ public:
     void processPendingEvents() override;
     void messageBox(const std::string& text, const std::string& title, MessageIcon icon) override;
     void show() override;
+    void runOnUiThread(std::function<void()> work) override;
+    void setBusy(bool busy) override;
+    bool busy() const override { return busy_; }
 
     QtScrollBar& qtScrollBar(std::string_view name);
     QtTextBox& qtTextBox(std::string_view name);
@@ -71,6 +75,7 @@ private:
     std::map<std::string, QWidget*, std::less<>> widgets_;
     // The focusable controls by tab index; the first takes the focus at show.
     std::vector<QWidget*> focusOrder_;
+    bool busy_ = false;
     // Declared last so that it goes first: the widgets die before the
     // controls whose handlers they call.
     std::unique_ptr<QWidget> window_;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/toolkit.h"
 #include "platform/win32/child_control.h"
@@ -15,6 +16,11 @@ class Win32CommandButton final : public CommandButton, public ChildControl {
 public:
     Win32CommandButton(const ControlDefinition& def, WindowHandle parent);
 
+    ~Win32CommandButton() override;
+
+    std::string toolTip() const override;
+    void setToolTip(const std::string& text) override;
+
     WindowHandle handle() const override { return button_; }
     bool onParentMessage(unsigned message, MessageWord wParam, MessageLong lParam, MessageLong& result) override;
 
@@ -22,6 +28,7 @@ private:
     void drawFace(const void* drawItem) const;
 
     WindowHandle button_;
+    WindowHandle toolTip_ = nullptr;     // made with the first tip
     std::unique_ptr<ColourBrush> face_;  // only for a graphical face
 };
 

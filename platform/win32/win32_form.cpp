@@ -47,6 +47,15 @@ const wchar_t* windowClass(WNDPROC procedure) {
     return name;
 }
 
+// Carries work posted from any thread; lParam holds the std::function, which the window owns then.
+constexpr UINT kRunWorkMessage = WM_APP + 1;
+
+void deletePostedWork(HWND window) {
+    MSG posted;
+    while (PeekMessageW(&posted, window, kRunWorkMessage, kRunWorkMessage, PM_REMOVE))
+        delete reinterpret_cast<std::function<void()>*>(posted.lParam);
+}
+
 // The child window that a message to the parent is about.
 HWND childOf(UINT message, WPARAM, LPARAM lParam) {
     switch (message) {
@@ -86,6 +95,7 @@ Win32Form::Win32Form(const FormDefinition& definition) : definition_(definition)
 
 Win32Form::~Win32Form() {
     if (window_) {
+        deletePostedWork(window_);
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
         DestroyWindow(window_);
     }
@@ -258,11 +268,41 @@ MessageLong Win32Form::handle(unsigned message, MessageWord wParam, MessageLong 
         rescale(DpiScale(LOWORD(wParam)), reinterpret_cast<const RECT*>(lParam));
         return 0;
     }
+    case WM_SETCURSOR:
+        // Over the window and every child: the children ask their parent first.
+        if (busy_) {
+            SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_APPSTARTING)));
+            return TRUE;
+        }
+        // A child asking first then sets its own pointer.
+        if (reinterpret_cast<HWND>(wParam) != window_) return FALSE;
+        break;
+    case kRunWorkMessage: {
+        const std::unique_ptr<std::function<void()>> work(reinterpret_cast<std::function<void()>*>(lParam));
+        (*work)();
+        return 0;
+    }
     case WM_CLOSE: DestroyWindow(window_); return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     default: break;
     }
     return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void Win32Form::runOnUiThread(std::function<void()> work) {
+    auto posted = std::make_unique<std::function<void()>>(std::move(work));
+    if (PostMessageW(window_, kRunWorkMessage, 0, reinterpret_cast<LPARAM>(posted.get()))) posted.release();
+}
+
+void Win32Form::setBusy(bool busy) {
+    if (busy == busy_) return;
+    busy_ = busy;
+    // The pointer changes now where it rests over the window, not only at its next move.
+    POINT at;
+    if (!GetCursorPos(&at)) return;
+    const HWND under = WindowFromPoint(at);
+    if (under == window_ || IsChild(window_, under))
+        SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
 }
 
 void Win32Form::setTopmost() {

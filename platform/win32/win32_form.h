@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,9 @@ public:
     void processPendingEvents() override;
     void messageBox(const std::string& text, const std::string& title, MessageIcon icon) override;
     void show() override;
+    void runOnUiThread(std::function<void()> work) override;
+    void setBusy(bool busy) override;
+    bool busy() const override { return busy_; }
 
     // Runs the window's message loop until the window is closed; answers the
     // exit code. Beside the messages it waits for its timers' expirations.
@@ -89,6 +93,7 @@ private:
     WindowHandle window_ = nullptr;
     FontHandle dialogFont_ = nullptr, arialFont_ = nullptr;
     WindowHandle focusWhenInactive_ = nullptr;
+    bool busy_ = false;
 
     std::map<std::string, std::unique_ptr<Win32ScrollBar>, std::less<>> scrollBars_;
     std::map<std::string, std::unique_ptr<Win32TextBox>, std::less<>> textBoxes_;

@@ -99,6 +99,8 @@ MessageLong Win32PictureBox::handle(unsigned message, MessageWord wParam, Messag
         if (!releasing_ && buttonsDown_) captureLost();
         return 0;
     case WM_SETCURSOR:
+        // The window first, as for every child: a busy window shows busy here too.
+        if (SendMessageW(GetParent(window_), WM_SETCURSOR, wParam, lParam)) return TRUE;
         if (LOWORD(lParam) == HTCLIENT && pointer_ == MousePointer::Custom && cursor_.get()) {
             SetCursor(cursor_.get());
             return TRUE;

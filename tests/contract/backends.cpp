@@ -4,12 +4,19 @@
 #include "platform/headless/headless_form.h"
 #endif
 #ifdef ZELQUOR_CONTRACT_QT
+#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 
 #include "platform/qt/qt_form.h"
 #endif
 #ifdef ZELQUOR_CONTRACT_WIN32
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
 #include "platform/win32/win32_form.h"
 #endif
 
@@ -30,7 +37,8 @@ std::vector<Backend> builtBackends() {
         nullptr,
         [](Form& form, std::string_view timer) {
             dynamic_cast<headless::HeadlessForm&>(form).manualTimer(timer).tick();
-        }});
+        },
+        [](Form& form) { return form.busy(); }});
 #endif
 #ifdef ZELQUOR_CONTRACT_QT
     backends.push_back(Backend{
@@ -47,6 +55,11 @@ std::vector<Backend> builtBackends() {
                     image.pixels.push_back(static_cast<std::uint32_t>(qRed(rgb) | qGreen(rgb) << 8 | qBlue(rgb) << 16));
                 }
             return image;
+        },
+        nullptr, nullptr,
+        [](Form&) {
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            return cursor && cursor->shape() == Qt::BusyCursor;
         }});
 #endif
 #ifdef ZELQUOR_CONTRACT_WIN32
@@ -56,7 +69,15 @@ std::vector<Backend> builtBackends() {
                     const auto shown = dynamic_cast<win32::Win32Form&>(form).win32PictureBox(name).shownInside();
                     return InnerImage{shown.width, shown.height, shown.pixels};
                 },
-                [](std::int32_t systemColour) { return win32::paintedColour(systemColour); }});
+                [](std::int32_t systemColour) { return win32::paintedColour(systemColour); }, nullptr,
+                [](Form& form) {
+                    // The pointer as the swatch asks for it when it comes over the box.
+                    auto& window = dynamic_cast<win32::Win32Form&>(form);
+                    const HWND box = window.controlWindow("Swatch");
+                    SetCursor(nullptr);
+                    SendMessageW(box, WM_SETCURSOR, reinterpret_cast<WPARAM>(box), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+                    return GetCursor() == LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_APPSTARTING));
+                }});
 #endif
     return backends;
 }

@@ -32,6 +32,9 @@ struct Backend {
     // backend gives none, the suite waits out the interval and processes
     // pending events.
     std::function<void(zelquor::platform::Form&, std::string_view timer)> letTimerFire = nullptr;
+    // Whether the pointer over the window's controls shows the busy shape now, as the toolkit
+    // itself would set it.
+    std::function<bool(zelquor::platform::Form&)> showsBusyPointer = nullptr;
 };
 
 inline void PrintTo(const Backend& backend, std::ostream* os) { *os << backend.name; }

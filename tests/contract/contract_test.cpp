@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "assets/assets.h"
 #include "backends.h"
@@ -49,6 +50,9 @@ const FormDefinition& contractWindow() {
         auto bar = control(ControlKind::ScrollBar, "Bar", 660, 1920, 1515, 255, 3);
         bar.min = 0, bar.max = 255, bar.value = 0, bar.smallChange = 1, bar.largeChange = 10;
         f.controls.push_back(bar);
+        auto apply = control(ControlKind::CommandButton, "Apply", 2280, 1920, 1500, 375, 4);
+        apply.caption = "Apply";
+        f.controls.push_back(apply);
         auto timer = control(ControlKind::Timer, "Ticker", 0, 0, 0, 0, -1);
         timer.intervalMs = 1;
         timer.enabled = false;
@@ -354,6 +358,53 @@ TEST_P(ContractTest, ADisabledTimerDoesNotTick) {
     timer.setEnabled(false);
     for (int i = 0; i < 5; ++i) letTimerFire();
     EXPECT_EQ(ticks, 0);
+}
+
+TEST_P(ContractTest, WorkPostedFromAnyThreadRunsOnTheWindowsThreadInOrder) {
+    const auto windowThread = std::this_thread::get_id();
+    std::vector<int> ran;
+    bool allOnWindowThread = true;
+    std::thread poster([&] {
+        for (int i = 0; i < 3; ++i)
+            form->runOnUiThread([&, i] {
+                allOnWindowThread = allOnWindowThread && std::this_thread::get_id() == windowThread;
+                ran.push_back(i);
+            });
+    });
+    poster.join();
+    EXPECT_TRUE(ran.empty()) << "posted work waits for the event loop";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (ran.size() < 3 && std::chrono::steady_clock::now() < deadline) form->processPendingEvents();
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(allOnWindowThread);
+}
+
+TEST_P(ContractTest, ABusyWindowShowsItAndStillTakesEvents) {
+    form->show();
+    ASSERT_TRUE(GetParam().showsBusyPointer);
+    EXPECT_FALSE(form->busy());
+    EXPECT_FALSE(GetParam().showsBusyPointer(*form));
+    form->setBusy(true);
+    form->setBusy(true);  // said twice, undone once
+    EXPECT_TRUE(form->busy());
+    EXPECT_TRUE(GetParam().showsBusyPointer(*form));
+    int changes = 0;
+    form->scrollBar("Bar").onChange = [&] { ++changes; };
+    form->scrollBar("Bar").setValue(9);
+    EXPECT_EQ(changes, 1);
+    form->setBusy(false);
+    EXPECT_FALSE(form->busy());
+    EXPECT_FALSE(GetParam().showsBusyPointer(*form));
+}
+
+TEST_P(ContractTest, AButtonsToolTipReadsBackWhatWasSet) {
+    auto& apply = form->commandButton("Apply");
+    EXPECT_EQ(apply.toolTip(), "");
+    for (const std::string tip :
+         {"Stores FontColor in Wine prefix /home/ünïcode/.wine", "Stores FontColor in /tmp/r.reg"}) {
+        apply.setToolTip(tip);
+        EXPECT_EQ(apply.toolTip(), tip);
+    }
 }
 
 TEST_P(ContractTest, UnknownControlNamesAreRefused) {
