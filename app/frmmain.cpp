@@ -24,11 +24,14 @@ frmmain::frmmain(platform::Form& form, RegistryFactory makeRegistry)
     WireEvents();
 }
 
+frmmain::~frmmain() = default;
+
 void frmmain::Form_Load() {
     form_.setTopmost();
     Picture1.setMouseIcon(picture2.picture());
     Picture1.setPicture(picture2.picture());
     RelatedAutoDraw = -1;
+    ShowWhereTheColourIsStored();
     ReadStoredFontColor();
 }
 

@@ -10,6 +10,8 @@
 #include "colour/presets.h"
 #include "colour/text_forms.h"
 #include "platform/toolkit.h"
+#include "app/store_worker.h"
+#include "store/chat_font_colour.h"
 #include "store/cls_registry.h"
 
 namespace zelquor::app {
@@ -22,6 +24,7 @@ public:
     using RegistryFactory = std::function<std::unique_ptr<store::clsRegistry>()>;
 
     explicit frmmain(platform::Form& form, RegistryFactory makeRegistry = {});
+    ~frmmain();
     frmmain(const frmmain&) = delete;
     frmmain& operator=(const frmmain&) = delete;
 
@@ -43,7 +46,15 @@ private:
     // The chat client's font colour.
     void ReadStoredFontColor();
     void cmdChange_Click();
+    void ShowApplyMessage(const store::ApplyMessage& message);
+    // Names on cmdChange where the next apply stores.
+    void ShowWhereTheColourIsStored();
     store::clsRegistry& RegistryInstance();
+    // A store that waits on another program is called from the worker; its answer comes back to
+    // the window's thread, where it is used only while the window still lives.
+    void AwayFromTheWindow(std::function<void()> job);
+    void BackOnTheWindow(std::function<void()> work);
+    bool ApplyPending = false;
 
     // The two colour strips.
     void DrawRelatedColors(const colour::ColorLong& base);
@@ -71,6 +82,7 @@ private:
 
     platform::Form& form_;
     RegistryFactory makeRegistry_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
 public:
     // The controls the handlers use, by the names of the window's definition.
@@ -80,6 +92,10 @@ public:
     platform::CommandButton& cmdChange;
     platform::Image& picture2;
     platform::Timer& Timer1;
+
+private:
+    // Last, so that it goes first: its jobs use the members above until they end.
+    StoreWorker storeWorker_;
 };
 
 }  // namespace zelquor::app

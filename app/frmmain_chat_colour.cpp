@@ -30,30 +30,76 @@ store::clsRegistry& frmmain::RegistryInstance() {
     return *Registry;
 }
 
+void frmmain::AwayFromTheWindow(std::function<void()> job) { storeWorker_.post(std::move(job)); }
+
+void frmmain::BackOnTheWindow(std::function<void()> work) {
+    form_.runOnUiThread([alive = std::weak_ptr<bool>(alive_), work = std::move(work)] {
+        if (alive.lock()) work();
+    });
+}
+
+void frmmain::ShowWhereTheColourIsStored() {
+    try {
+        const std::string location = RegistryInstance().StoreLocation();
+        cmdChange.setToolTip("Stores FontColor in " +
+                             (location.empty() ? "HKEY_CURRENT_USER\\" + std::string(store::kChatKeyPath) : location));
+    } catch (...) {
+        // The window starts without the hint.
+    }
+}
+
 // The last step of loading: shows what the store held before. Whatever it
-// holds, the window starts.
+// holds, the window starts; a store that waits on another program fills
+// txtbefore when it answers.
 void frmmain::ReadStoredFontColor() {
     try {
-        txtbefore.setText(store::StartupReadText(RegistryInstance()));
+        store::clsRegistry& registry = RegistryInstance();
+        if (!registry.CallsMayWait()) {
+            txtbefore.setText(store::StartupReadText(registry));
+            return;
+        }
+        AwayFromTheWindow([this, &registry] {
+            BackOnTheWindow([this, text = store::StartupReadText(registry)] { txtbefore.setText(text); });
+        });
     } catch (...) {
         // Nothing to show is better than no window.
     }
 }
 
-// Stores the number in Text3. txtbefore keeps showing the value read at start.
+// Stores the number in Text3. txtbefore keeps showing the value read at start. A store that waits
+// on another program stores away from the window, which shows a busy pointer and takes no second
+// apply until the answer's box is closed.
 void frmmain::cmdChange_Click() {
+    if (ApplyPending) return;
     store::ApplyMessage message;
     try {
         const std::string typed = Text3.text();
         if (Utf16Length(typed) >= kTextBoxLimit) {
             message = {std::string(kTooLongText) + std::string(store::kInvalidNumberSuffix),
                        std::string(store::kErrorTitle), true, store::kMessageStyleStop};
+        } else if (store::clsRegistry& registry = RegistryInstance(); registry.CallsMayWait()) {
+            ApplyPending = true;
+            form_.setBusy(true);
+            AwayFromTheWindow([this, &registry, typed] {
+                BackOnTheWindow([this, answer = store::ApplyChatFontColour(registry, typed)] {
+                    form_.setBusy(false);
+                    ShowApplyMessage(answer);
+                    ApplyPending = false;
+                });
+            });
+            return;
         } else {
-            message = store::ApplyChatFontColour(RegistryInstance(), typed);
+            message = store::ApplyChatFontColour(registry, typed);
         }
     } catch (...) {
+        ApplyPending = false;
+        form_.setBusy(false);
         message = {std::string(store::kNotSavedText), std::string(store::kErrorTitle), true, store::kMessageStyleStop};
     }
+    ShowApplyMessage(message);
+}
+
+void frmmain::ShowApplyMessage(const store::ApplyMessage& message) {
     try {
         form_.messageBox(message.text, message.title,
                          message.isError ? platform::MessageIcon::Stop : platform::MessageIcon::Information);

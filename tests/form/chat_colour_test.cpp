@@ -163,3 +163,10 @@ TEST_F(ChatColourTest, AStoreThatFailsIsReportedNotCelebrated) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(ChatColourTest, TheApplyButtonNamesTheStoreFile) {
+    StartWindow();
+    EXPECT_EQ(form->headlessCommandButton("cmdChange").toolTip(), "Stores FontColor in " + storeFile.string());
+}
+}  // namespace
