@@ -9,8 +9,8 @@ namespace zelquor::app {
 // What the program's own options ask for. Every other argument is left for the toolkit.
 struct CommandLine {
     bool help = false;
-    std::optional<std::string> winePrefix;  // --wine-prefix DIR or --wine-prefix=DIR
-    std::string error;                      // "" when the options were understood
+    std::optional<std::string> winePrefix;      // --wine-prefix DIR or --wine-prefix=DIR
+    std::string error;                          // "" when the options were understood
     std::vector<std::string> toolkitArguments;  // the program's name first, then what is not ours
 };
 

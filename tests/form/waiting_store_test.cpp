@@ -56,8 +56,7 @@ public:
     }
     RegResult DeleteValue(RegHandle key, std::string_view name) override { return inner_->DeleteValue(key, name); }
     RegResult CloseKey(RegHandle key) override { return inner_->CloseKey(key); }
-    std::uint32_t ExpandEnvironmentStrings(std::string_view source, char* destination,
-                                           std::uint32_t size) override {
+    std::uint32_t ExpandEnvironmentStrings(std::string_view source, char* destination, std::uint32_t size) override {
         return inner_->ExpandEnvironmentStrings(source, destination, size);
     }
     std::string Location() const override { return "Wine prefix /scratch/prefix"; }
@@ -86,8 +85,7 @@ protected:
         MakeStoreDirectory();
         std::ofstream(storeFile) << "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Gaming "
                                     "Zone\\Chat]\n\"FontColor\"=dword:00000010\n";
-        gate = std::make_shared<GatedStore>(
-            std::shared_ptr<RegistryApi>(zelquor::store::OpenFileRegistry(storeFile)));
+        gate = std::make_shared<GatedStore>(std::shared_ptr<RegistryApi>(zelquor::store::OpenFileRegistry(storeFile)));
         StartWindow([gate = gate] { return std::make_unique<zelquor::store::clsRegistry>(gate); });
     }
     void TearDown() override {
