@@ -1,27 +1,15 @@
 #include "app/frmmain.h"
 
-#include <cstddef>
 #include <string_view>
 
+#include "platform/text_capacity.h"
 #include "store/chat_font_colour.h"
 
 namespace zelquor::app {
 
 namespace {
 
-// A text box holds at most this many UTF-16 units and silently cuts a longer paste to it, so a
-// text that long may not be what the user pasted.
-constexpr std::size_t kTextBoxLimit = 32767;
 constexpr std::string_view kTooLongText = "The color code is 32,767 characters or longer and may have been cut short";
-
-std::size_t Utf16Length(std::string_view utf8) {
-    std::size_t units = 0;
-    for (unsigned char c : utf8) {
-        if ((c & 0xC0) != 0x80) ++units;
-        if (c >= 0xF0) ++units;  // beyond the BMP: a surrogate pair
-    }
-    return units;
-}
 
 }  // namespace
 
@@ -74,7 +62,8 @@ void frmmain::cmdChange_Click() {
     store::ApplyMessage message;
     try {
         const std::string typed = Text3.text();
-        if (Utf16Length(typed) >= kTextBoxLimit) {
+        // The box cuts a longer paste to its capacity, so a text that long may not be what was pasted.
+        if (platform::Utf16Units(typed) >= platform::kTextBoxCapacity) {
             message = {std::string(kTooLongText) + std::string(store::kInvalidNumberSuffix),
                        std::string(store::kErrorTitle), true, store::kMessageStyleStop};
         } else if (store::clsRegistry& registry = RegistryInstance(); registry.CallsMayWait()) {

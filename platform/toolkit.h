@@ -42,6 +42,8 @@ public:
     std::function<void()> onScroll;  // raised repeatedly while the thumb is dragged
 };
 
+// Holds at most kTextBoxCapacity UTF-16 units (platform/text_capacity.h): a longer text, set or
+// typed or pasted, keeps its first characters that fit.
 class TextBox {
 public:
     virtual ~TextBox() = default;

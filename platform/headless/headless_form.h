@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_capacity.h"
 #include "platform/toolkit.h"
 
 namespace zelquor::platform::headless {
@@ -48,11 +49,11 @@ public:
     explicit HeadlessTextBox(const ControlDefinition& def) : text_(def.caption) {}
     std::string text() const override { return text_; }
     void setText(const std::string& text) override {
-        text_ = text;
+        text_ = FirstUtf16Units(text, kTextBoxCapacity);
         ++writes_;
     }
     // What the user types or pastes: no event reaches the form.
-    void type(const std::string& text) { text_ = text; }
+    void type(const std::string& text) { text_ = FirstUtf16Units(text, kTextBoxCapacity); }
     int writeCount() const { return writes_; }
 
 private:

@@ -13,6 +13,7 @@ QtTextBox::QtTextBox(const ControlDefinition& def, QWidget* parent) : edit_(new 
     palette.setColor(QPalette::Text, paintedColour(def.foreColor.value_or(system_colour::kWindowText)));
     edit_->setPalette(palette);
     edit_->setFocusPolicy(Qt::StrongFocus);
+    edit_->setMaxLength(static_cast<int>(kTextBoxCapacity));
 }
 
 }  // namespace zelquor::platform::qt

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "platform/system_colours.h"
+#include "platform/text_capacity.h"
 #include "platform/win32/wide_text.h"
 
 namespace zelquor::platform::win32 {
@@ -16,7 +17,7 @@ Win32TextBox::Win32TextBox(const ControlDefinition& def, WindowHandle parent)
                               def.flatBorder ? 0 : WS_EX_CLIENTEDGE, parent)),
       background_(def.backColor.value_or(system_colour::kWindow)),
       foreground_(paintedColour(def.foreColor.value_or(system_colour::kWindowText))) {
-    SendMessageW(edit_, EM_SETLIMITTEXT, 0, 0);  // 0: as much as the control can hold
+    SendMessageW(edit_, EM_SETLIMITTEXT, kTextBoxCapacity, 0);  // what the user can type or paste
 }
 
 std::string Win32TextBox::text() const {
@@ -27,7 +28,10 @@ std::string Win32TextBox::text() const {
     return toUtf8(wide);
 }
 
-void Win32TextBox::setText(const std::string& text) { SetWindowTextW(edit_, toWide(text).c_str()); }
+// The limit holds only for typing: a text set from the program is cut here.
+void Win32TextBox::setText(const std::string& text) {
+    SetWindowTextW(edit_, toWide(FirstUtf16Units(text, kTextBoxCapacity)).c_str());
+}
 
 bool Win32TextBox::onParentMessage(unsigned message, MessageWord wParam, MessageLong, MessageLong& result) {
     if (message != WM_CTLCOLOREDIT) return false;

@@ -4,6 +4,7 @@
 #include "platform/headless/headless_form.h"
 #endif
 #ifdef ZELQUOR_CONTRACT_QT
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -18,6 +19,7 @@
 #include <windows.h>
 
 #include "platform/win32/win32_form.h"
+#include "platform/win32/win32_synthetic_input.h"
 #endif
 
 using namespace zelquor::platform;
@@ -60,6 +62,13 @@ std::vector<Backend> builtBackends() {
         [](Form&) {
             const QCursor* cursor = QGuiApplication::overrideCursor();
             return cursor && cursor->shape() == Qt::BusyCursor;
+        },
+        [](Form& form, std::string_view name) {
+            QAccessibleInterface* accessible =
+                QAccessible::queryAccessibleInterface(dynamic_cast<qt::QtForm&>(form).widget(name));
+            if (!accessible) return std::pair<std::string, std::string>{};
+            return std::pair{accessible->text(QAccessible::Name).toStdString(),
+                             accessible->text(QAccessible::Description).toStdString()};
         }});
 #endif
 #ifdef ZELQUOR_CONTRACT_WIN32
@@ -77,6 +86,11 @@ std::vector<Backend> builtBackends() {
                     SetCursor(nullptr);
                     SendMessageW(box, WM_SETCURSOR, reinterpret_cast<WPARAM>(box), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
                     return GetCursor() == LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_APPSTARTING));
+                },
+                [](Form& form, std::string_view name) {
+                    const HWND control = dynamic_cast<win32::Win32Form&>(form).controlWindow(name);
+                    return std::pair{win32::synthetic::accessibleName(control),
+                                     win32::synthetic::accessibleDescription(control)};
                 }});
 #endif
     return backends;

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/toolkit.h"
@@ -35,6 +36,10 @@ struct Backend {
     // Whether the pointer over the window's controls shows the busy shape now, as the toolkit
     // itself would set it.
     std::function<bool(zelquor::platform::Form&)> showsBusyPointer = nullptr;
+    // The name and the description that a screen reader is told for a control; none where the
+    // backend has no screen readers (headless).
+    std::function<std::pair<std::string, std::string>(zelquor::platform::Form&, std::string_view control)>
+        accessibleText = nullptr;
 };
 
 inline void PrintTo(const Backend& backend, std::ostream* os) { *os << backend.name; }

@@ -45,13 +45,21 @@ const FormDefinition& contractWindow() {
         auto strip = control(ControlKind::PictureBox, "Strip", 120, 1320, 2010, 255, 0);
         strip.scale = ScaleUnit::Pixels;
         f.controls.push_back(strip);
-        f.controls.push_back(control(ControlKind::PictureBox, "Swatch", 2280, 240, 3735, 735, 1));
+        auto swatch = control(ControlKind::PictureBox, "Swatch", 2280, 240, 3735, 735, 1);
+        swatch.accessibleName = "Swatch";
+        swatch.accessibleDescription = "The colour chosen now";
+        f.controls.push_back(swatch);
         f.controls.push_back(control(ControlKind::PictureBox, "Dropper", 120, 240, 495, 495, 2));
         auto bar = control(ControlKind::ScrollBar, "Bar", 660, 1920, 1515, 255, 3);
         bar.min = 0, bar.max = 255, bar.value = 0, bar.smallChange = 1, bar.largeChange = 10;
         f.controls.push_back(bar);
+        auto code = control(ControlKind::TextBox, "Code", 2280, 2400, 1500, 285, 5);
+        code.accessibleName = "Colour code";
+        f.controls.push_back(code);
         auto apply = control(ControlKind::CommandButton, "Apply", 2280, 1920, 1500, 375, 4);
         apply.caption = "Apply";
+        apply.accessibleName = "Apply";
+        apply.accessibleDescription = "Stores the colour";
         f.controls.push_back(apply);
         auto timer = control(ControlKind::Timer, "Ticker", 0, 0, 0, 0, -1);
         timer.intervalMs = 1;
@@ -404,6 +412,40 @@ TEST_P(ContractTest, AButtonsToolTipReadsBackWhatWasSet) {
          {"Stores FontColor in Wine prefix /home/ünïcode/.wine", "Stores FontColor in /tmp/r.reg"}) {
         apply.setToolTip(tip);
         EXPECT_EQ(apply.toolTip(), tip);
+    }
+}
+
+TEST_P(ContractTest, ATextBoxKeepsTheFirstCharactersThatFitItsCapacity) {
+    auto& box = form->textBox("Code");
+    const std::string pair = "\xF0\x9F\x98\x80";  // two UTF-16 units
+    struct Case {
+        std::string set, kept;
+    };
+    const Case cases[] = {
+        {std::string(32767, '7'), std::string(32767, '7')},
+        {std::string(1'000'000, '7'), std::string(32767, '7')},
+        {std::string(32766, '7') + pair, std::string(32766, '7')},  // a pair is kept whole or not at all
+        {std::string(32765, '7') + pair + "8", std::string(32765, '7') + pair},
+        {"Grüße, €5 — 色" + pair, "Grüße, €5 — 色" + pair},
+    };
+    for (const auto& c : cases) {
+        box.setText(c.set);
+        EXPECT_EQ(box.text(), c.kept) << c.set.size();
+    }
+}
+
+// Whatever a control shows, and a text box whatever it holds, a screen reader hears the
+// definition's name and description.
+TEST_P(ContractTest, ScreenReadersHearTheDefinitionsNamesAndDescriptions) {
+    if (!GetParam().accessibleText) GTEST_SKIP() << "no screen reader reads this backend";
+    form->show();
+    form->textBox("Code").setText("12345");
+    for (const auto& def : contractWindow().controls) {
+        if (def.accessibleName.empty()) continue;
+        SCOPED_TRACE(std::string(def.name));
+        const auto [name, description] = GetParam().accessibleText(*form, def.name);
+        EXPECT_EQ(name, def.accessibleName);
+        EXPECT_EQ(description, def.accessibleDescription);
     }
 }
 

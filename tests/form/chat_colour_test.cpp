@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "store/registry_api.h"
+#include "store/tree_registry.h"
 
 namespace {
 
@@ -168,5 +169,31 @@ namespace {
 TEST_F(ChatColourTest, TheApplyButtonNamesTheStoreFile) {
     StartWindow();
     EXPECT_EQ(form->headlessCommandButton("cmdChange").toolTip(), "Stores FontColor in " + storeFile.string());
+}
+}  // namespace
+
+namespace {
+// Whatever another program left in FontColor, the window starts at once and txtbefore shows what a
+// text box holds.
+TEST_F(ChatColourTest, AnAbsurdStoredTextShowsOnlyWhatTheBoxHolds) {
+    using zelquor::store::Variant;
+    struct Case {
+        Variant stored;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {Variant::Long(255), "255"},
+        {Variant::String(std::string(100'000, 'x')), std::string(32767, 'x')},
+        {Variant::String(std::string(1'000'000, '9')), std::string(32767, '9')},
+    };
+    for (const auto& c : cases) {
+        auto memory = std::make_shared<zelquor::store::TreeRegistry>(std::make_unique<zelquor::store::MemoryBacking>());
+        std::int32_t type = 0;
+        ASSERT_TRUE(zelquor::store::clsRegistry(memory).SetRegistryValue(
+            static_cast<std::int32_t>(zelquor::store::kHkeyCurrentUser),
+            "Software\\Microsoft\\Internet Gaming Zone\\Chat", "FontColor", c.stored, type));
+        StartWindow([memory] { return std::make_unique<zelquor::store::clsRegistry>(memory); });
+        EXPECT_EQ(text("txtbefore").text(), c.shown) << c.shown.size();
+    }
 }
 }  // namespace

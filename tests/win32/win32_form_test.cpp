@@ -9,9 +9,11 @@
 #include <thread>
 #include <vector>
 
+#include "app/frmmain.h"
 #include "app/window_definition.h"
 #include "platform/win32/win32_form.h"
 #include "platform/win32/win32_synthetic_input.h"
+#include "store/tree_registry.h"
 
 using namespace zelquor::platform;
 using namespace zelquor::platform::win32;
@@ -119,18 +121,37 @@ TEST_F(Win32FormTest, EnterAndSpaceClickTheFocusedButton) {
     EXPECT_EQ(clicks, 2);
 }
 
-// Controls that show no caption of their own are announced by the names of
-// the window's definition, and none of it shows.
-TEST_F(Win32FormTest, ScreenReadersHearTheNamesOfControlsWithoutCaptions) {
-    struct Case {
-        const char* control;
-        const char* name;
-    };
-    for (const Case c : {Case{"SRed", "Red"}, Case{"Picture1", "Eyedropper"}, Case{"PicColorDis", "Color Selected"},
-                         Case{"HoldColors", "Recent colors"}, Case{"cmdChange", "Change The Color"},
-                         Case{"Command13", "Preset red 255, green 255, blue 0"}}) {
-        SCOPED_TRACE(c.control);
-        EXPECT_EQ(input::accessibleName(control(c.control)), c.name);
+// Screen readers hear every control by the name and description of the window's definition, text
+// boxes and captionless controls alike, and none of it shows.
+TEST_F(Win32FormTest, ScreenReadersHearTheDefinitionsNamesAndDescriptions) {
+    int named = 0;
+    for (const auto& def : zelquor::app::frmmainDefinition().controls) {
+        if (def.accessibleName.empty() && def.accessibleDescription.empty()) continue;
+        SCOPED_TRACE(std::string(def.name));
+        ++named;
+        EXPECT_EQ(input::accessibleName(control(def.name)), def.accessibleName);
+        EXPECT_EQ(input::accessibleDescription(control(def.name)), def.accessibleDescription);
+    }
+    EXPECT_GT(named, 0);
+    EXPECT_EQ(input::accessibleName(control("Text3")), "Color Code") << "a text box's name is not its content";
+    form->textBox("Text3").setText("255");
+    EXPECT_EQ(input::accessibleName(control("Text3")), "Color Code");
+}
+
+// Keyboard users see which picture box has the focus: its border's inner line takes the
+// highlight colour, and nothing inside the border changes.
+TEST_F(Win32FormTest, AFocusedPictureBoxShowsItOnItsBorder) {
+    form->show();
+    for (const char* name : {"Picture1", "PicColorDis", "RelatedColors", "HoldColors"}) {
+        SCOPED_TRACE(name);
+        const WindowHandle box = control(name);
+        input::focus(control("cmdChange"));
+        const std::uint32_t unfocusedLine = input::paintedPixel(box, 1, 1), inside = input::paintedPixel(box, 2, 2);
+        EXPECT_NE(unfocusedLine, input::highlightColour());
+        input::focus(box);
+        ASSERT_EQ(input::focusedWindow(), box);
+        EXPECT_EQ(input::paintedPixel(box, 1, 1), input::highlightColour());
+        EXPECT_EQ(input::paintedPixel(box, 2, 2), inside);
     }
 }
 
@@ -237,13 +258,29 @@ TEST_F(Win32FormTest, MouseCoordinatesAreInTheBoxsScaleInsideItsBorder) {
     EXPECT_FLOAT_EQ(seen[1].y, 5);
 }
 
-TEST_F(Win32FormTest, TextBoxesTakeLongPastesAndKeepUnicode) {
+TEST_F(Win32FormTest, TextBoxesCutALongPasteToTheirCapacityAndKeepUnicode) {
     TextBox& text = form->textBox("Text3");
-    const std::string longText(32767 + 233, '7');
-    input::typeOver(control("Text3"), longText);
-    EXPECT_EQ(text.text().size(), longText.size()) << "a long paste was cut at the control's default limit";
+    input::typeOver(control("Text3"), std::string(32767 + 233, '7'));
+    EXPECT_EQ(text.text(), std::string(32767, '7'));
     text.setText("Grüße, €5 — 色");
     EXPECT_EQ(text.text(), "Grüße, €5 — 色");
+}
+
+// A stored FontColor of any length: the window loads and shows as quickly as with a number, and
+// txtbefore shows what a text box holds. The store is in memory; no registry is touched.
+TEST_F(Win32FormTest, AnAbsurdStoredTextLoadsTheWindowAndShowsWhatTheBoxHolds) {
+    for (const std::size_t length : {std::size_t{100'000}, std::size_t{1'000'000}}) {
+        auto memory = std::make_shared<zelquor::store::TreeRegistry>(std::make_unique<zelquor::store::MemoryBacking>());
+        std::int32_t type = 0;
+        ASSERT_TRUE(zelquor::store::clsRegistry(memory).SetRegistryValue(
+            static_cast<std::int32_t>(zelquor::store::kHkeyCurrentUser),
+            "Software\\Microsoft\\Internet Gaming Zone\\Chat", "FontColor",
+            zelquor::store::Variant::String(std::string(length, '9')), type));
+        zelquor::app::frmmain window(*form, [memory] { return std::make_unique<zelquor::store::clsRegistry>(memory); });
+        window.Form_Load();
+        form->show();
+        EXPECT_EQ(form->textBox("txtbefore").text(), std::string(32767, '9')) << length;
+    }
 }
 
 TEST_F(Win32FormTest, TicksComeOnTheWindowsThreadAndNeverStartInsideATick) {
