@@ -195,7 +195,7 @@ FormDefinition build() {
     c.push_back(arialLabel("Label4", 120, 8820, "HTML:", 27, TextAlign::Left));
     ControlDefinition dropper = control(ControlKind::Image, "picture2", 4320, 8880, 480, 480, -1);
     dropper.picture = DropperCursor();
-    c.push_back(dropper);
+    c.push_back(named(dropper, "Dropper picture", "The picture the eyedropper shows and takes as its pointer"));
     c.push_back(named(textBox("txtlong", 600, 9090, 1515, 255, 24, true), "Long"));
     c.push_back(arialLabel("Label3", 120, 9120, "Long:", 26, TextAlign::Centre));
 

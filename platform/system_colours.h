@@ -10,6 +10,7 @@ namespace system_colour {
 constexpr std::int32_t kMenu = static_cast<std::int32_t>(0x80000004u);
 constexpr std::int32_t kWindow = static_cast<std::int32_t>(0x80000005u);
 constexpr std::int32_t kWindowText = static_cast<std::int32_t>(0x80000008u);
+constexpr std::int32_t kHighlight = static_cast<std::int32_t>(0x8000000Du);  // selected items, the focus
 constexpr std::int32_t kButtonFace = static_cast<std::int32_t>(0x8000000Fu);
 constexpr std::int32_t kButtonText = static_cast<std::int32_t>(0x80000012u);
 }  // namespace system_colour

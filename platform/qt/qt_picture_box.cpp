@@ -56,6 +56,21 @@ void PictureBoxWidget::paintEvent(QPaintEvent*) {
     p.drawImage(inner.topLeft(), box_.surface_);
     p.setClipping(false);
     drawSunkenBorder(p, rect());
+    // The focus shows on the border's inner line, so that nothing the box shows is covered.
+    if (hasFocus()) {
+        p.setPen(paintedColour(system_colour::kHighlight));
+        p.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
+}
+
+void PictureBoxWidget::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void PictureBoxWidget::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 MouseEventArgs PictureBoxWidget::mouseArgs(const QMouseEvent& event) const {

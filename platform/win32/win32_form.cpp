@@ -10,7 +10,10 @@
 #endif
 #include <windows.h>
 
+#include <objbase.h>
+
 #include "platform/win32/wide_text.h"
+#include "platform/win32/win32_accessible.h"
 #include "platform/win32/win32_dpi.h"
 
 namespace zelquor::platform::win32 {
@@ -72,6 +75,7 @@ HWND childOf(UINT message, WPARAM, LPARAM lParam) {
 }  // namespace
 
 Win32Form::Win32Form(const FormDefinition& definition) : definition_(definition) {
+    comStarted_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     background_ = std::make_unique<ColourBrush>(definition.backColor);
     icon_ = OwnedIcon(createIcon(definition.icon), false);
     window_ = CreateWindowExW(kWindowExStyle, windowClass(reinterpret_cast<WNDPROC>(&Win32Form::windowProcedure)),
@@ -101,6 +105,7 @@ Win32Form::~Win32Form() {
     }
     if (dialogFont_) DeleteObject(dialogFont_);
     if (arialFont_) DeleteObject(arialFont_);
+    if (comStarted_) CoUninitialize();
 }
 
 void Win32Form::create(const ControlDefinition& def) {
@@ -133,11 +138,7 @@ void Win32Form::create(const ControlDefinition& def) {
         break;
     case ControlKind::Timer: timers_.emplace(name, std::make_unique<Win32Timer>(def)); return;
     }
-    // Controls that show no caption carry their accessible name as window
-    // text, which is what screen readers announce for them.
-    if (!def.accessibleName.empty() &&
-        (def.kind == ControlKind::ScrollBar || (def.kind == ControlKind::CommandButton && def.graphicalFace)))
-        SetWindowTextW(control->handle(), toWide(def.accessibleName).c_str());
+    setAccessibleText(control->handle(), def.accessibleName, def.accessibleDescription);
 
     int containerLeft = 0, containerTop = 0;
     if (const ControlDefinition* container = def.container.empty() ? nullptr : definition_.find(def.container)) {

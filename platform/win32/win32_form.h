@@ -94,6 +94,8 @@ private:
     FontHandle dialogFont_ = nullptr, arialFont_ = nullptr;
     WindowHandle focusWhenInactive_ = nullptr;
     bool busy_ = false;
+    // Screen readers get the controls' accessible objects through COM, on this thread.
+    bool comStarted_ = false;
 
     std::map<std::string, std::unique_ptr<Win32ScrollBar>, std::less<>> scrollBars_;
     std::map<std::string, std::unique_ptr<Win32TextBox>, std::less<>> textBoxes_;

@@ -81,6 +81,8 @@ MessageLong __stdcall Win32PictureBox::windowProcedure(WindowHandle window, unsi
 MessageLong Win32PictureBox::handle(unsigned message, MessageWord wParam, MessageLong lParam) {
     switch (message) {
     case WM_ERASEBKGND: return 1;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: InvalidateRect(window_, nullptr, FALSE); break;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(window_, &ps);
@@ -241,6 +243,8 @@ void Win32PictureBox::paint(DeviceContext dc) const {
     for (int i = 0; i < border_; ++i) {
         const bool outer = i < (border_ + 1) / 2;
         DrawEdge(dc, &edge, outer ? BDR_SUNKENOUTER : BDR_SUNKENINNER, BF_RECT);
+        // The focus shows on the inner line, so that nothing the box shows is covered.
+        if (!outer && GetFocus() == window_) FrameRect(dc, &edge, GetSysColorBrush(COLOR_HIGHLIGHT));
         InflateRect(&edge, -1, -1);
     }
 }

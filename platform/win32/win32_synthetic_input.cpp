@@ -63,7 +63,9 @@ void typeOver(WindowHandle edit, const std::string& utf8) {
     SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(toWide(utf8).c_str()));
 }
 
-std::string accessibleName(WindowHandle window) {
+namespace {
+// One text of the window's accessible object, as a screen reader asks for it.
+std::string accessibleText(WindowHandle window, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) {
     IAccessible* accessible = nullptr;
     if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
                                           reinterpret_cast<void**>(&accessible))))
@@ -72,17 +74,42 @@ std::string accessibleName(WindowHandle window) {
     VariantInit(&self);
     self.vt = VT_I4;
     self.lVal = CHILDID_SELF;
-    BSTR name = nullptr;
+    BSTR text = nullptr;
     std::string result;
-    if (SUCCEEDED(accessible->get_accName(self, &name)) && name) {
-        result = toUtf8(std::wstring_view(name, SysStringLen(name)));
-        SysFreeString(name);
+    if (SUCCEEDED((accessible->*get)(self, &text)) && text) {
+        result = toUtf8(std::wstring_view(text, SysStringLen(text)));
+        SysFreeString(text);
     }
     accessible->Release();
     return result;
 }
+}  // namespace
+
+std::string accessibleName(WindowHandle window) { return accessibleText(window, &IAccessible::get_accName); }
+std::string accessibleDescription(WindowHandle window) {
+    return accessibleText(window, &IAccessible::get_accDescription);
+}
 
 WindowHandle focusedWindow() { return GetFocus(); }
+void focus(WindowHandle window) { SetFocus(window); }
+
+std::uint32_t paintedPixel(WindowHandle window, int x, int y) {
+    RECT client;
+    GetClientRect(window, &client);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    const COLORREF colour = GetPixel(dc, x, y);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return static_cast<std::uint32_t>(colour) & 0x00FFFFFFu;
+}
+
+std::uint32_t highlightColour() { return static_cast<std::uint32_t>(GetSysColor(COLOR_HIGHLIGHT)); }
 bool hasPointer(WindowHandle window) { return GetCapture() == window; }
 bool isTopmost(WindowHandle window) { return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 bool isVisible(WindowHandle window) { return IsWindowVisible(window) != FALSE; }

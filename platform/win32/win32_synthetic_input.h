@@ -5,6 +5,7 @@
 // scroll bar sends its parent, mouse buttons on a control), for the tests and
 // benchmarks of the Win32 backend, which include no Windows header.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/win32/win32_handles.h"
@@ -46,8 +47,16 @@ void typeOver(WindowHandle edit, const std::string& utf8);
 
 // What a screen reader is told the window is called (its accessible object's name).
 std::string accessibleName(WindowHandle window);
+// What a screen reader is told the window is for (its accessible object's description).
+std::string accessibleDescription(WindowHandle window);
 
 WindowHandle focusedWindow();
+// Gives the keyboard focus to a window, as a click or Tab would.
+void focus(WindowHandle window);
+// One pixel of what the window paints now (0x00BBGGRR), asked of it as a printout.
+std::uint32_t paintedPixel(WindowHandle window, int x, int y);
+// The desktop's colour for selected items and the focus.
+std::uint32_t highlightColour();
 bool hasPointer(WindowHandle window);
 bool isTopmost(WindowHandle window);
 bool isVisible(WindowHandle window);

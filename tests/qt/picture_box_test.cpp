@@ -33,6 +33,25 @@ TEST_F(QtPictureBoxTest, DrawingNeverCoversTheSunkenBorder) {
     }
 }
 
+// Keyboard users see which picture box has the focus: its border's inner line takes the
+// highlight colour, and nothing inside the border changes.
+TEST_F(QtPictureBoxTest, AFocusedBoxShowsItOnItsBorder) {
+    showAndActivate();
+    for (const char* name : {"Picture1", "PicColorDis", "RelatedColors", "HoldColors"}) {
+        SCOPED_TRACE(name);
+        QWidget* box = widget(name);
+        widget("cmdChange")->setFocus();
+        const QImage before = box->grab().toImage();
+        EXPECT_EQ(bgrAt(before, 1, 1), kDarkShadow);
+        box->setFocus();
+        ASSERT_TRUE(box->hasFocus());
+        const QImage focused = box->grab().toImage();
+        EXPECT_EQ(bgrAt(focused, 1, 1), 0xD77800u);
+        EXPECT_EQ(bgrAt(focused, 0, 0), kShadow);
+        EXPECT_EQ(bgrAt(focused, 2, 2), bgrAt(before, 2, 2));
+    }
+}
+
 TEST_F(QtPictureBoxTest, PictureShowsAtItsOwnSizeAtTheInnerTopLeftOverTheBackColor) {
     PictureBox& box = form->pictureBox("Picture1");
     box.setPicture(zelquor::app::DropperCursor());

@@ -43,7 +43,7 @@ done
 "$objdump" -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' >"$work/imports"
 cat "$work/imports"
 [ -s "$work/imports" ] || fail "no imports found"
-if grep -viE '^(kernel32|user32|gdi32|advapi32|msvcrt|winmm|comctl32|shell32|ole32|oleaut32|uxtheme|dwmapi|shcore|comdlg32|imm32|version|api-ms-win-[a-z0-9-]+)\.dll$' "$work/imports"; then
+if grep -viE '^(kernel32|user32|gdi32|advapi32|msvcrt|winmm|comctl32|oleacc|shell32|ole32|oleaut32|uxtheme|dwmapi|shcore|comdlg32|imm32|version|api-ms-win-[a-z0-9-]+)\.dll$' "$work/imports"; then
   fail "the exe imports DLLs that are not Windows' own"
 fi
 echo "zelquor.exe: icon, cursor, version $version, manifest and system imports"
