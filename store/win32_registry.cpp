@@ -8,6 +8,7 @@
 // windows.h maps this name to its ANSI call; here it names our interface's operation.
 #undef ExpandEnvironmentStrings
 
+#include <cctype>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -227,8 +228,62 @@ private:
     RegHandle nextHandle_ = 0x100;
 };
 
+// The system's own words for a result code, in the user's language, without the closing period
+// and line break (the message box adds its own).
+std::string SystemMessage(RegResult code) {
+    wchar_t* text = nullptr;
+    const DWORD length =
+        ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                         nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string message = length > 0 ? ToUtf8(text, length) : std::string();
+    if (text) ::LocalFree(text);
+    while (!message.empty() && (message.back() == '.' || std::isspace(static_cast<unsigned char>(message.back()))))
+        message.pop_back();
+    if (message.empty()) message = "The registry answered error " + std::to_string(code);
+    return message;
+}
+
+// The registry calls, and the system's words for the last one that failed.
+class ExplainedWindowsRegistry final : public RegistryApi {
+public:
+    RegResult CreateKey(RegHandle parent, std::string_view subKey, std::uint32_t access, RegHandle& result,
+                        std::uint32_t* disposition) override {
+        return Seen(calls_.CreateKey(parent, subKey, access, result, disposition));
+    }
+    RegResult OpenKey(RegHandle parent, std::string_view subKey, std::uint32_t access, RegHandle& result) override {
+        return Seen(calls_.OpenKey(parent, subKey, access, result));
+    }
+    RegResult QueryValue(RegHandle key, std::string_view valueName, std::uint32_t& type, std::uint8_t* data,
+                         std::uint32_t& size) override {
+        return Seen(calls_.QueryValue(key, valueName, type, data, size));
+    }
+    RegResult SetValue(RegHandle key, std::string_view valueName, std::uint32_t type, const std::uint8_t* data,
+                       std::uint32_t size) override {
+        return Seen(calls_.SetValue(key, valueName, type, data, size));
+    }
+    RegResult DeleteValue(RegHandle key, std::string_view valueName) override {
+        return Seen(calls_.DeleteValue(key, valueName));
+    }
+    RegResult CloseKey(RegHandle key) override { return Seen(calls_.CloseKey(key)); }
+    std::uint32_t ExpandEnvironmentStrings(std::string_view source, char* destination,
+                                           std::uint32_t destinationSize) override {
+        return calls_.ExpandEnvironmentStrings(source, destination, destinationSize);
+    }
+    std::string LastFailureText() const override { return lastFailure_ ? SystemMessage(lastFailure_) : ""; }
+
+private:
+    // A query's "more data" is an answer, not a failure.
+    RegResult Seen(RegResult result) {
+        if (result != kErrorSuccess && result != kErrorMoreData) lastFailure_ = result;
+        return result;
+    }
+
+    WindowsRegistry calls_;
+    RegResult lastFailure_ = kErrorSuccess;
+};
+
 }  // namespace
 
-std::unique_ptr<RegistryApi> OpenWindowsRegistry() { return std::make_unique<WindowsRegistry>(); }
+std::unique_ptr<RegistryApi> OpenWindowsRegistry() { return std::make_unique<ExplainedWindowsRegistry>(); }
 
 }  // namespace zelquor::store

@@ -12,6 +12,7 @@
 #include <windows.h>
 #undef ExpandEnvironmentStrings
 
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,30 @@ TEST_F(Win32RegistryTest, NamesThatWouldNameSomethingElseAreRefused) {
     DWORD type = 0;
     EXPECT_EQ(StoredText(L"cut", type), L"<none>");
     EXPECT_EQ(StoredText(L"Text", type), L"<none>");
+}
+
+// The user reads why a store failed in the system's own words, never as a bare number.
+TEST_F(Win32RegistryTest, AFailureIsExplainedInTheSystemsWords) {
+    EXPECT_EQ(api_->LastFailureText(), "");
+    RegHandle key = 0;
+    ASSERT_EQ(api_->CreateKey(kHkeyCurrentUser, kKey, kKeyAllAccessNoStandardRights, key, nullptr), kErrorSuccess);
+    ASSERT_EQ(api_->CloseKey(key), kErrorSuccess);
+    ASSERT_EQ(api_->OpenKey(kHkeyCurrentUser, kKey, kKeyRead, key), kErrorSuccess);
+    const std::uint8_t dword[4] = {1, 0, 0, 0};
+    ASSERT_EQ(api_->SetValue(key, "FontColor", kRegDword, dword, 4), kErrorAccessDenied);
+    EXPECT_EQ(api_->CloseKey(key), kErrorSuccess);  // a success after it does not hide it
+
+    wchar_t* system = nullptr;
+    const DWORD length =
+        ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                         nullptr, ERROR_ACCESS_DENIED, 0, reinterpret_cast<wchar_t*>(&system), 0, nullptr);
+    ASSERT_GT(length, 0u);
+    std::wstring words(system, length);
+    ::LocalFree(system);
+    while (!words.empty() && (words.back() == L'.' || iswspace(words.back()))) words.pop_back();
+    const std::string text = api_->LastFailureText();
+    EXPECT_EQ(std::wstring(text.begin(), text.end()), words) << text;
+    EXPECT_EQ(text.find("store file"), std::string::npos);
 }
 
 TEST_F(Win32RegistryTest, HandlesAreOursAndCloseOnce) {
