@@ -9,7 +9,8 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
-#include <QTimer>
+
+Q_LOGGING_CATEGORY(portalLog, "zelquor.portal", QtWarningMsg)
 
 namespace zelquor::platform::qt {
 
@@ -45,12 +46,26 @@ std::optional<std::uint32_t> colourFromPortal(double red, double green, double b
     return *r | *g << 8 | *b << 16;
 }
 
-PortalColourPicker::PortalColourPicker(QDBusConnection bus)
-    : bus_(std::move(bus)), portalWatcher_(kPortalService, bus_, QDBusServiceWatcher::WatchForUnregistration) {
+PortalColourPicker::PortalColourPicker(QDBusConnection bus, std::chrono::milliseconds callBound,
+                                       std::chrono::milliseconds pickBound)
+    : bus_(std::move(bus)),
+      portalWatcher_(kPortalService, bus_, QDBusServiceWatcher::WatchForUnregistration),
+      callBound_(callBound),
+      pickBound_(pickBound),
+      responseBound_(new QTimer(this)) {
     // A portal that goes away never answers: say so rather than wait for ever.
     connect(&portalWatcher_, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
-        if (pending()) finish(PickAnswer::unavailable());
+        if (pending()) giveUp("the portal left the bus");
     });
+    responseBound_->setSingleShot(true);
+    connect(responseBound_, &QTimer::timeout, this, [this] {
+        if (pending()) giveUp("the portal sent no Response in time");
+    });
+}
+
+void PortalColourPicker::giveUp(const char* why) {
+    qCWarning(portalLog) << "no colour picked:" << why;
+    finish(PickAnswer::unavailable());
 }
 
 PortalColourPicker::~PortalColourPicker() { stopFollowingRequest(); }
@@ -60,9 +75,10 @@ bool PortalColourPicker::pick(const QString& parentWindow, Answer answer) {
     answer_ = std::move(answer);
     parentWindow_ = parentWindow;
     ++picks_;
-    if (!bus_.isConnected())
+    if (!bus_.isConnected()) {
+        qCWarning(portalLog) << "no colour picked: no session bus:" << bus_.lastError().message();
         finishLater(PickAnswer::unavailable());
-    else
+    } else
         askForVersion();
     return true;
 }
@@ -72,17 +88,26 @@ void PortalColourPicker::askForVersion() {
     QDBusMessage get = QDBusMessage::createMethodCall(
         kPortalService, kPortalPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << kScreenshot << QStringLiteral("version");
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(get), this);
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(get, static_cast<int>(callBound_.count())), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, pick = picks_](QDBusPendingCallWatcher* call) {
         call->deleteLater();
         if (pick != picks_ || !pending()) return;
         const QDBusPendingReply<QDBusVariant> reply = *call;
-        bool isNumber = false;
-        const uint version = reply.isError() ? 0 : reply.value().variant().toUInt(&isNumber);
-        if (!isNumber || version < kFirstVersionWithPickColor)
+        if (reply.isError()) {
+            qCWarning(portalLog) << "no colour picked: the portal's version could not be read:" << reply.error().name()
+                                 << reply.error().message();
             finish(PickAnswer::unavailable());
-        else
+            return;
+        }
+        bool isNumber = false;
+        const uint version = reply.value().variant().toUInt(&isNumber);
+        qCDebug(portalLog) << "Screenshot portal version" << reply.value().variant();
+        if (!isNumber || version < kFirstVersionWithPickColor) {
+            qCWarning(portalLog) << "no colour picked: the Screenshot portal is older than version 2";
+            finish(PickAnswer::unavailable());
+        } else {
             callPickColor();
+        }
     });
 }
 
@@ -93,24 +118,31 @@ void PortalColourPicker::callPickColor() {
     QString sender = bus_.baseService().mid(1);
     sender.replace(QLatin1Char('.'), QLatin1Char('_'));
     if (!followRequest(QStringLiteral("%1/request/%2/%3").arg(kPortalPath, sender, token))) {
-        finish(PickAnswer::unavailable());
+        giveUp("its Response could not be followed");
         return;
     }
     QDBusMessage call =
         QDBusMessage::createMethodCall(kPortalService, kPortalPath, kScreenshot, QStringLiteral("PickColor"));
     call << parentWindow_ << QVariantMap{{QStringLiteral("handle_token"), token}};
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, static_cast<int>(callBound_.count())), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, pick = picks_](QDBusPendingCallWatcher* call) {
         call->deleteLater();
         if (pick != picks_ || !pending()) return;
         const QDBusPendingReply<QDBusObjectPath> reply = *call;
         if (reply.isError()) {
+            qCWarning(portalLog) << "no colour picked: PickColor failed:" << reply.error().name()
+                                 << reply.error().message();
             finish(PickAnswer::unavailable());
             return;
         }
         // A portal that names the request otherwise is followed there.
         const QString path = reply.value().path();
-        if (path != requestPath_ && !followRequest(path)) finish(PickAnswer::unavailable());
+        if (path != requestPath_ && !followRequest(path)) {
+            giveUp("its Response could not be followed");
+            return;
+        }
+        // The user picks now, on the desktop's own picker; the wait for that has its bound too.
+        responseBound_->start(pickBound_);
     });
 }
 
@@ -132,17 +164,20 @@ void PortalColourPicker::stopFollowingRequest() {
 
 void PortalColourPicker::onResponse(uint response, const QVariantMap& results) {
     if (!pending()) return;
+    qCDebug(portalLog) << "Response" << response << results;
     // Any other response is the user's (or the desktop's) way of not picking.
     if (response != kResponseSuccess) {
         finish(PickAnswer::cancelled());
         return;
     }
     const auto colour = colourOfResults(results);
+    if (!colour) qCWarning(portalLog) << "no colour picked: the Response holds no colour as (ddd):" << results;
     finish(colour ? PickAnswer::picked(*colour) : PickAnswer::unavailable());
 }
 
 // The pick is over before its answer runs, so the answer may start the next.
 void PortalColourPicker::finish(const PickAnswer& answer) {
+    responseBound_->stop();
     stopFollowingRequest();
     Answer done = std::move(answer_);
     answer_ = nullptr;

@@ -1,16 +1,22 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
 
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
+#include <QLoggingCategory>
 #include <QObject>
+#include <QTimer>
 #include <QString>
 #include <QVariantMap>
 
 #include "platform/toolkit.h"
+
+// What the portal answered and why a pick failed: QT_LOGGING_RULES="zelquor.portal.debug=true".
+Q_DECLARE_LOGGING_CATEGORY(portalLog)
 
 namespace zelquor::platform::qt {
 
@@ -29,7 +35,15 @@ class PortalColourPicker final : public QObject {
 public:
     using Answer = std::function<void(const PickAnswer&)>;
 
-    explicit PortalColourPicker(QDBusConnection bus = QDBusConnection::sessionBus());
+    // A portal that does not answer a call within callBound, or sends no Response within
+    // pickBound of taking the pick, has not picked: the pick answers Unavailable then. The
+    // Response waits on the user, who picks on the desktop's own picker.
+    static constexpr std::chrono::milliseconds kCallBound{5000};
+    static constexpr std::chrono::milliseconds kPickBound{120000};
+
+    explicit PortalColourPicker(QDBusConnection bus = QDBusConnection::sessionBus(),
+                                std::chrono::milliseconds callBound = kCallBound,
+                                std::chrono::milliseconds pickBound = kPickBound);
     ~PortalColourPicker() override;
 
     // Starts a pick; `answer` runs once, later. False (and no answer) while another is pending.
@@ -46,9 +60,12 @@ private:
     void stopFollowingRequest();
     void finish(const PickAnswer& answer);
     void finishLater(const PickAnswer& answer);
+    void giveUp(const char* why);
 
     QDBusConnection bus_;
     QDBusServiceWatcher portalWatcher_;
+    std::chrono::milliseconds callBound_, pickBound_;
+    QTimer* responseBound_;
     Answer answer_;
     QString parentWindow_;
     QString requestPath_;
