@@ -32,6 +32,21 @@ int largestDifference(COLORREF a, COLORREF b) {
 bool readsAs(COLORREF readBack, COLORREF shown) {
     return readBack != CLR_INVALID && largestDifference(readBack, shown) <= kTolerance;
 }
+
+// A point of one of the program's own windows, read from that window.
+std::optional<std::uint32_t> ownWindowPixel(ScreenPoint point) {
+    POINT at{point.x, point.y};
+    HWND window = WindowFromPoint(at);
+    DWORD process = 0;
+    if (!window || !GetWindowThreadProcessId(window, &process) || process != GetCurrentProcessId()) return std::nullopt;
+    ScreenToClient(window, &at);
+    HDC dc = GetDC(window);
+    if (!dc) return std::nullopt;
+    const COLORREF colour = GetPixel(dc, at.x, at.y);
+    ReleaseDC(window, dc);
+    if (colour == CLR_INVALID) return std::nullopt;
+    return static_cast<std::uint32_t>(colour) & 0x00FFFFFFu;
+}
 }  // namespace
 
 bool screenShowsWindow(DeviceContext screen, WindowHandle window) {
@@ -75,6 +90,7 @@ std::optional<ScreenPoint> Win32Screen::cursorPosition() {
 }
 
 std::optional<std::uint32_t> Win32Screen::pixel(ScreenPoint point) {
+    if (!readable_) return ownWindowPixel(point);
     HDC dc = held_ ? held_ : takeScreen();
     if (!dc) return std::nullopt;
     const COLORREF colour = GetPixel(dc, point.x, point.y);

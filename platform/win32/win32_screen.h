@@ -14,7 +14,8 @@ namespace zelquor::platform::win32 {
 // Not every session lets GetPixel read the screen: under Wine on XWayland it
 // answers black at every point. So each press first reads back a few pixels
 // of the pressed window through the screen's context, and canRead() says
-// what that showed until the next press.
+// what that showed until the next press. Where the screen cannot be read,
+// only the program's own windows are read, from the windows themselves.
 class Win32Screen final : public Screen {
 public:
     Win32Screen() = default;
@@ -24,7 +25,8 @@ public:
 
     bool canRead() const override { return readable_; }
     std::optional<ScreenPoint> cursorPosition() override;
-    // Nothing where GetPixel cannot read the point (off every monitor).
+    // Nothing where GetPixel cannot read the point (off every monitor, or
+    // off the program's own windows when the screen cannot be read).
     std::optional<std::uint32_t> pixel(ScreenPoint point) override;
 
     // A press on `pressed` takes the pointer (hold) or lets it go.

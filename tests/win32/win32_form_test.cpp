@@ -239,7 +239,8 @@ void showAndSettle(Win32Form& form) {
 // Each press reads a few pixels of the pressed box back through the screen's
 // device context, whatever colours the desktop paints with. Where they do not
 // come back (under Wine on XWayland every read answers black) the screen
-// cannot be read, from the press until the next one.
+// cannot be read, from the press until the next one; then only the program's
+// own windows are read, from the windows themselves.
 TEST_F(Win32FormTest, EachPressTellsWhetherTheScreenShowsThePressedBox) {
     showAndSettle(*form);
     Win32Screen& screen = form->win32Screen();
@@ -266,6 +267,18 @@ TEST_F(Win32FormTest, EachPressTellsWhetherTheScreenShowsThePressedBox) {
     EXPECT_TRUE(pressWith(nullptr)) << "the real screen again: each press looks afresh";
 
     const input::PaintedScreen black(0x000000u);
+    ASSERT_FALSE(pressWith(black.dc()));
+    form->pictureBox("PicColorDis").setBackColor(0x3264C8);
+    form->processPendingEvents();
+    screen.readFrom(black.dc());
+    const input::Rect swatch = input::clientOnScreen(control("PicColorDis"));
+    EXPECT_EQ(screen.pixel({swatch.left + swatch.width / 2, swatch.top + swatch.height / 2}), 0x3264C8u)
+        << "the program's own pixel, read from its window";
+    const input::Rect window = input::clientOnScreen(form->window());
+    EXPECT_EQ(screen.pixel({window.left + window.width + 40, window.top + 10}), std::nullopt)
+        << "a pixel of no window of the program's cannot be read";
+    screen.readFrom(nullptr);
+
     // A box that another window covers shows nothing to compare: no press there says the screen cannot be read.
     auto cover = createForm(zelquor::app::frmmainDefinition());
     showAndSettle(*cover);
