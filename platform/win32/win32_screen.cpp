@@ -68,9 +68,9 @@ bool screenShowsWindow(DeviceContext screen, WindowHandle window) {
     }
     ReleaseDC(window, own);
 
-    // Two pixels of clearly different colours must both read back: a screen
-    // that answers one colour everywhere (black, on XWayland) matches at most
-    // one of them, whichever colour it is.
+    // Two pixels whose colours differ by more than twice the tolerance must
+    // both read back: one colour answered everywhere (black, on XWayland)
+    // comes within the tolerance of one of them at most, whichever it is.
     bool told = false;
     for (std::size_t i = 0; i < shown.size(); ++i)
         for (std::size_t j = i + 1; j < shown.size(); ++j) {
