@@ -49,36 +49,39 @@ std::optional<std::uint32_t> ownWindowPixel(ScreenPoint point) {
 }
 }  // namespace
 
+// Two pixels whose colours differ by more than twice the tolerance must both
+// read back: one colour answered everywhere (black, on XWayland) comes within
+// the tolerance of one of them at most, whichever it is. On a screen that
+// can be read the first such pair settles it, after two or three reads.
 bool screenShowsWindow(DeviceContext screen, WindowHandle window) {
     RECT client;
     if (!GetClientRect(window, &client) || client.right < 1 || client.bottom < 1) return true;
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
     HDC own = GetDC(window);
     if (!own) return true;
     // What the window shows and what the screen answers, where no other window covers it.
-    std::vector<COLORREF> shown, readBack;
-    for (int i = 0; i < kProbes; ++i) {
+    struct Probe {
+        COLORREF shown, readBack;
+    };
+    std::vector<Probe> probes;
+    bool told = false, shows = false;
+    for (int i = 0; i < kProbes && !shows; ++i) {
         const POINT inside{MulDiv(client.right - 1, i, kProbes - 1), MulDiv(client.bottom - 1, i, kProbes - 1)};
-        POINT onScreen = inside;
-        ClientToScreen(window, &onScreen);
+        const POINT onScreen{origin.x + inside.x, origin.y + inside.y};
         if (WindowFromPoint(onScreen) != window) continue;
         const COLORREF colour = GetPixel(own, inside.x, inside.y);
         if (colour == CLR_INVALID) continue;
-        shown.push_back(colour);
-        readBack.push_back(GetPixel(screen, onScreen.x, onScreen.y));
+        const Probe probe{colour, GetPixel(screen, onScreen.x, onScreen.y)};
+        for (const Probe& earlier : probes) {
+            if (largestDifference(earlier.shown, probe.shown) <= 2 * kTolerance) continue;
+            told = true;
+            if (readsAs(earlier.readBack, earlier.shown) && readsAs(probe.readBack, probe.shown)) shows = true;
+        }
+        probes.push_back(probe);
     }
     ReleaseDC(window, own);
-
-    // Two pixels whose colours differ by more than twice the tolerance must
-    // both read back: one colour answered everywhere (black, on XWayland)
-    // comes within the tolerance of one of them at most, whichever it is.
-    bool told = false;
-    for (std::size_t i = 0; i < shown.size(); ++i)
-        for (std::size_t j = i + 1; j < shown.size(); ++j) {
-            if (largestDifference(shown[i], shown[j]) <= 2 * kTolerance) continue;
-            told = true;
-            if (readsAs(readBack[i], shown[i]) && readsAs(readBack[j], shown[j])) return true;
-        }
-    return !told;
+    return shows || !told;
 }
 
 Win32Screen::~Win32Screen() { holdForPress(false); }
