@@ -2,7 +2,8 @@
 // Windows) with the program's window on a display:
 //   - ticks delivered per second by each tick source, through a real message loop;
 //   - one screen read, with the screen's device context kept for a press and taken per read;
-//   - one eyedropper tick over a pixel that does not change (it writes nothing).
+//   - one eyedropper tick over a pixel that does not change (it writes nothing);
+//   - the check at each press that the screen shows the pressed box.
 // Prints one line per figure.
 
 #define WIN32_LEAN_AND_MEAN
@@ -134,6 +135,31 @@ void tickOverUnchangedPixel() {
     form->win32Screen().holdForPress(false);
 }
 
+// What a press costs before its handlers run: the screen's device context
+// taken and the pressed box read back through it, then let go at the release.
+void pressCheck() {
+    auto form = platform::win32::createForm(app::frmmainDefinition());
+    app::frmmain window(*form);
+    window.Form_Load();
+    form->show();
+    for (int i = 0; i < 20; ++i) {
+        form->processPendingEvents();
+        Sleep(10);
+    }
+    const HWND dropper = form->controlWindow("Picture1");
+    platform::win32::Win32Screen& screen = form->win32Screen();
+    HDC dc = GetDC(nullptr);
+    std::printf("the press's check of the screen against the dropper's box: %.1f us (screen %s)\n",
+                medianPerCall([&] { platform::win32::screenShowsWindow(dc, dropper); }, 15, 20),
+                platform::win32::screenShowsWindow(dc, dropper) ? "readable" : "not readable");
+    ReleaseDC(nullptr, dc);
+    const auto pressAndRelease = [&] {
+        screen.holdForPress(true, dropper);
+        screen.holdForPress(false);
+    };
+    std::printf("a press's hold, with the check, and its release: %.1f us\n", medianPerCall(pressAndRelease, 15, 20));
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -141,6 +167,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     ticksPerSecond();
     platform::win32::Win32Screen screen;
     screenReads(screen);
+    pressCheck();  // before the tick's SetCursorPos, which ends an XWayland without a seat
     tickOverUnchangedPixel();
     std::fflush(stdout);
     return 0;

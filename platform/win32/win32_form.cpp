@@ -120,7 +120,7 @@ void Win32Form::create(const ControlDefinition& def) {
         break;
     case ControlKind::PictureBox: {
         auto& box = *pictureBoxes_.emplace(name, std::make_unique<Win32PictureBox>(def, scale_, window_)).first->second;
-        box.onCapture = [this](bool captured) { screen_.holdForPress(captured); };
+        box.onCapture = [this, &box](bool captured) { screen_.holdForPress(captured, box.handle()); };
         control = &box;
         break;
     }

@@ -10,6 +10,12 @@ namespace zelquor::platform::win32 {
 // for the whole screen. Taking that context costs several times the read
 // itself, so while a press holds the pointer it is kept (holdForPress);
 // otherwise each read takes and releases its own.
+//
+// Not every session lets GetPixel read the screen: under Wine on XWayland it
+// answers black at every point. So each press first reads back a few pixels
+// of the pressed window through the screen's context, and canRead() says
+// what that showed until the next press. Where the screen cannot be read,
+// only the program's own windows are read, from the windows themselves.
 class Win32Screen final : public Screen {
 public:
     Win32Screen() = default;
@@ -17,16 +23,33 @@ public:
     Win32Screen(const Win32Screen&) = delete;
     Win32Screen& operator=(const Win32Screen&) = delete;
 
-    bool canRead() const override { return true; }
+    bool canRead() const override { return readable_; }
     std::optional<ScreenPoint> cursorPosition() override;
-    // Nothing where GetPixel cannot read the point (off every monitor).
+    // Nothing where GetPixel cannot read the point (off every monitor, or
+    // off the program's own windows when the screen cannot be read).
     std::optional<std::uint32_t> pixel(ScreenPoint point) override;
 
-    void holdForPress(bool hold);
+    // A press on `pressed` takes the pointer (hold) or lets it go.
+    void holdForPress(bool hold, WindowHandle pressed = nullptr);
     bool holding() const { return held_ != nullptr; }
 
+    // For tests: "the screen" is read from this context (a picture of a
+    // screen that shows something else); nullptr gives the real one back.
+    void readFrom(DeviceContext standIn) { standIn_ = standIn; }
+
 private:
+    DeviceContext takeScreen() const;
+    void giveBack(DeviceContext screen) const;
+
     DeviceContext held_ = nullptr;
+    DeviceContext standIn_ = nullptr;
+    bool readable_ = true;
 };
+
+// Whether `screen` shows `window` as the window itself shows it, judged on a
+// few of its pixels that no other window covers. Answers true where that
+// cannot be told (the window hidden or covered, or no two clearly different
+// colours among those pixels).
+bool screenShowsWindow(DeviceContext screen, WindowHandle window);
 
 }  // namespace zelquor::platform::win32

@@ -90,6 +90,35 @@ std::string accessibleDescription(WindowHandle window) {
     return accessibleText(window, &IAccessible::get_accDescription);
 }
 
+PaintedScreen::PaintedScreen(std::optional<std::uint32_t> colour) {
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN), height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    HDC screen = GetDC(nullptr);
+    dc_ = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    ReleaseDC(nullptr, screen);
+    bitmap_ = bitmap;
+    previous_ = SelectObject(dc_, bitmap);
+    // Screen coordinates, as on the screen's own context: the virtual screen may start left of or above 0, 0.
+    SetWindowOrgEx(dc_, left, top, nullptr);
+    const RECT all{left, top, left + width, top + height};
+    if (colour) {
+        HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(*colour));
+        FillRect(dc_, &all, brush);
+        DeleteObject(brush);
+    } else {
+        HRGN nothing = CreateRectRgn(0, 0, 0, 0);
+        SelectClipRgn(dc_, nothing);
+        DeleteObject(nothing);
+    }
+}
+
+PaintedScreen::~PaintedScreen() {
+    SelectObject(dc_, static_cast<HGDIOBJ>(previous_));
+    DeleteObject(static_cast<HGDIOBJ>(bitmap_));
+    DeleteDC(dc_);
+}
+
 WindowHandle focusedWindow() { return GetFocus(); }
 void focus(WindowHandle window) { SetFocus(window); }
 

@@ -2,10 +2,12 @@
 
 // What a user does to the window, delivered the way Windows delivers it
 // (posted keys that go through the window's dialog handling, the reports a
-// scroll bar sends its parent, mouse buttons on a control), for the tests and
-// benchmarks of the Win32 backend, which include no Windows header.
+// scroll bar sends its parent, mouse buttons on a control), and screens that
+// show something else, for the tests and benchmarks of the Win32 backend,
+// which include no Windows header.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/win32/win32_handles.h"
@@ -49,6 +51,23 @@ void typeOver(WindowHandle edit, const std::string& utf8);
 std::string accessibleName(WindowHandle window);
 // What a screen reader is told the window is for (its accessible object's description).
 std::string accessibleDescription(WindowHandle window);
+
+// A stand-in for the screen's device context, as a session gives one whose
+// screen shows something other than the windows on it: one colour everywhere
+// (0x00BBGGRR), or, with none, no pixel at all (every read fails).
+class PaintedScreen {
+public:
+    explicit PaintedScreen(std::optional<std::uint32_t> colour);
+    ~PaintedScreen();
+    PaintedScreen(const PaintedScreen&) = delete;
+    PaintedScreen& operator=(const PaintedScreen&) = delete;
+    DeviceContext dc() const { return dc_; }
+
+private:
+    DeviceContext dc_ = nullptr;
+    void* bitmap_ = nullptr;
+    void* previous_ = nullptr;
+};
 
 WindowHandle focusedWindow();
 // Gives the keyboard focus to a window, as a click or Tab would.

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/frmmain.h"
 #include "app/window_definition.h"
+#include "platform/system_colours.h"
+#include "platform/win32/win32_colours.h"
 #include "platform/win32/win32_form.h"
 #include "platform/win32/win32_synthetic_input.h"
 #include "store/tree_registry.h"
@@ -242,6 +245,65 @@ TEST_F(Win32FormTest, APressHoldsThePointerUntilTheLastButtonIsLetGoWherever) {
     input::takePointerAway();
     EXPECT_EQ(seen, (std::vector<std::string>{"down 1", "up 1"}));
     EXPECT_FALSE(form->win32Screen().holding());
+}
+
+// Shown on the screen, painted and handed to the display, as it is long before a user's first press.
+void showAndSettle(Win32Form& form) {
+    form.setTopmost();
+    form.show();
+    for (int i = 0; i < 20; ++i) {
+        form.processPendingEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// Each press reads a few pixels of the pressed box back through the screen's
+// device context, whatever colours the desktop paints with. Where they do not
+// come back (under Wine on XWayland every read answers black) the screen
+// cannot be read, from the press until the next one; then only the program's
+// own windows are read, from the windows themselves.
+TEST_F(Win32FormTest, EachPressTellsWhetherTheScreenShowsThePressedBox) {
+    showAndSettle(*form);
+    Win32Screen& screen = form->win32Screen();
+    PictureBox& dropper = form->pictureBox("Picture1");
+    std::optional<bool> readableAtPress;
+    dropper.onMouseDown = [&](const MouseEventArgs&) { readableAtPress = screen.canRead(); };
+    const auto pressWith = [&](DeviceContext shown) {
+        screen.readFrom(shown);
+        readableAtPress.reset();
+        input::mouseButton(control("Picture1"), 1, true, 10, 10);
+        input::mouseButton(control("Picture1"), 1, false, 10, 10);
+        screen.readFrom(nullptr);
+        EXPECT_EQ(readableAtPress, screen.canRead()) << "the press's answer holds through its release";
+        return readableAtPress == true;
+    };
+
+    EXPECT_TRUE(pressWith(nullptr)) << "the real screen";
+    for (const std::uint32_t colour : {0x000000u, 0xFFFFFFu, paintedColour(system_colour::kButtonFace)}) {
+        const input::PaintedScreen painted(colour);
+        EXPECT_FALSE(pressWith(painted.dc())) << "a screen that answers 0x" << std::hex << colour << " everywhere";
+    }
+    const input::PaintedScreen unanswering(std::nullopt);
+    EXPECT_FALSE(pressWith(unanswering.dc())) << "a screen whose every read fails";
+    EXPECT_TRUE(pressWith(nullptr)) << "the real screen again: each press looks afresh";
+
+    const input::PaintedScreen black(0x000000u);
+    ASSERT_FALSE(pressWith(black.dc()));
+    form->pictureBox("PicColorDis").setBackColor(0x3264C8);
+    form->processPendingEvents();
+    screen.readFrom(black.dc());
+    const input::Rect swatch = input::clientOnScreen(control("PicColorDis"));
+    EXPECT_EQ(screen.pixel({swatch.left + swatch.width / 2, swatch.top + swatch.height / 2}), 0x3264C8u)
+        << "the program's own pixel, read from its window";
+    const input::Rect window = input::clientOnScreen(form->window());
+    EXPECT_EQ(screen.pixel({window.left + window.width + 40, window.top + 10}), std::nullopt)
+        << "a pixel of no window of the program's cannot be read";
+    screen.readFrom(nullptr);
+
+    // A box that another window covers shows nothing to compare: no press there says the screen cannot be read.
+    auto cover = createForm(zelquor::app::frmmainDefinition());
+    showAndSettle(*cover);
+    EXPECT_TRUE(pressWith(black.dc()));
 }
 
 TEST_F(Win32FormTest, MouseCoordinatesAreInTheBoxsScaleInsideItsBorder) {

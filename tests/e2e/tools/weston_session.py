@@ -18,7 +18,7 @@ import time
 
 DEADLINE = 20.0
 POLL = 0.05
-_BUTTON_PRESS, _BUTTON_RELEASE = 4, 5
+_BUTTON_PRESS, _BUTTON_RELEASE, _CLIENT_MESSAGE = 4, 5, 33
 
 
 def _die_with_parent():
@@ -120,27 +120,80 @@ class WestonSession:
 
     def click(self, window, x, y, button=1):
         """A press and a release at (x, y) of a window, sent to the program that made it."""
+        self._send_buttons(window, x, y, button, (_BUTTON_PRESS, _BUTTON_RELEASE))
+
+    def press(self, window, x, y, button=1):
+        """A press alone: the button stays down until release()."""
+        self._send_buttons(window, x, y, button, (_BUTTON_PRESS,))
+
+    def release(self, window, x, y, button=1):
+        self._send_buttons(window, x, y, button, (_BUTTON_RELEASE,))
+
+    def _send_buttons(self, window, x, y, button, kinds):
         left, top = self.origin(window)
+        # Times as a real pointer gives them (a program takes two presses at one time for a double click).
+        now = int(time.monotonic() * 1000) & 0xFFFFFFFF
+        events = []
+        for step, kind in enumerate(kinds):
+            # A release's state holds the button that it lets go.
+            state, at = (0x100 << (button - 1) if kind == _BUTTON_RELEASE else 0), now + step
+            # type, button, sequence, time, root, event, child, root x/y, event x/y, state, same screen
+            events.append(struct.pack("=BBHIIIIhhhhHBx", kind, button, 0, at, 0, window, 0, left + x, top + y, x, y,
+                                      state, 1))
+        self._send(window, lambda intern: events)
+
+    def ask_to_close(self, window):
+        """What a window manager's close button sends: WM_DELETE_WINDOW (headless weston draws no frames to click)."""
+        def message(intern):
+            # type, format, sequence, window, message type, five 32-bit values
+            return [struct.pack("=BBHII5I", _CLIENT_MESSAGE, 32, 0, window, intern(b"WM_PROTOCOLS"),
+                                intern(b"WM_DELETE_WINDOW"), 0, 0, 0, 0)]
+        self._send(window, message)
+
+    def _send(self, window, make_events):
+        """Sends events to the program that made a window; make_events(intern) gives them, where
+        intern names an atom."""
         xcb = ctypes.CDLL("libxcb.so.1")
         xcb.xcb_connect.restype = ctypes.c_void_p
         xcb.xcb_connect.argtypes = [ctypes.c_char_p, ctypes.c_void_p]
         xcb.xcb_connection_has_error.argtypes = [ctypes.c_void_p]
         xcb.xcb_send_event.argtypes = [ctypes.c_void_p, ctypes.c_uint8, ctypes.c_uint32, ctypes.c_uint32,
                                        ctypes.c_char_p]
-        xcb.xcb_flush.argtypes = [ctypes.c_void_p]
+        # Requests answer cookies: one sequence number each.
+        xcb.xcb_intern_atom.argtypes = [ctypes.c_void_p, ctypes.c_uint8, ctypes.c_uint16, ctypes.c_char_p]
+        xcb.xcb_intern_atom.restype = ctypes.c_uint
+        xcb.xcb_intern_atom_reply.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_void_p]
+        xcb.xcb_intern_atom_reply.restype = ctypes.c_void_p
+        xcb.xcb_get_input_focus.argtypes = [ctypes.c_void_p]
+        xcb.xcb_get_input_focus.restype = ctypes.c_uint
+        xcb.xcb_get_input_focus_reply.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_void_p]
+        xcb.xcb_get_input_focus_reply.restype = ctypes.c_void_p
         xcb.xcb_disconnect.argtypes = [ctypes.c_void_p]
+        libc = ctypes.CDLL("libc.so.6")
+        libc.free.argtypes = [ctypes.c_void_p]
+
+        def answered(reply):
+            if not reply:
+                raise AssertionError(f"XWayland at {self.display} did not answer")
+            return reply
+
+        def intern(name):
+            reply = answered(xcb.xcb_intern_atom_reply(connection, xcb.xcb_intern_atom(connection, 0, len(name), name),
+                                                       None))
+            atom = struct.unpack_from("=I", ctypes.string_at(reply, 12), 8)[0]
+            libc.free(reply)
+            return atom
+
         connection = xcb.xcb_connect(self.display.encode(), None)
         try:
             if xcb.xcb_connection_has_error(connection):
                 raise AssertionError(f"cannot connect to XWayland at {self.display}")
-            # Times as a real pointer gives them (a program takes two presses at one time for a double click).
-            now = int(time.monotonic() * 1000) & 0xFFFFFFFF
-            for kind, state, at in ((_BUTTON_PRESS, 0, now), (_BUTTON_RELEASE, 0x100 << (button - 1), now + 1)):
-                # type, button, sequence, time, root, event, child, root x/y, event x/y, state, same screen
-                event = struct.pack("=BBHIIIIhhhhHBx", kind, button, 0, at, 0, window, 0, left + x, top + y, x, y,
-                                    state, 1)
+            for event in make_events(intern):
                 # An empty event mask sends it to the program that made the window.
                 xcb.xcb_send_event(connection, 0, window, 0, event)
-            xcb.xcb_flush(connection)
+            # A round trip before hanging up: XWayland drops the requests of a client that hangs up
+            # before it has read them (about one sent press in three, measured), so the sent events
+            # must be delivered by the time the reply comes.
+            libc.free(answered(xcb.xcb_get_input_focus_reply(connection, xcb.xcb_get_input_focus(connection), None)))
         finally:
             xcb.xcb_disconnect(connection)
