@@ -100,9 +100,12 @@ PrefixState CheckPrefix(const fs::path& prefix) {
     if (info.st_uid != ::getuid()) return PrefixState::NotOwned;
     const fs::path systemReg = prefix / "system.reg";
     struct stat regInfo {};
-    if (::stat(systemReg.c_str(), &regInfo) != 0 || !S_ISREG(regInfo.st_mode)) return PrefixState::NotPrefix;
-    if (FirstLine(systemReg) != "WINE REGISTRY Version 2") return PrefixState::NotPrefix;
-    return PrefixState::Prefix;
+    if (::stat(systemReg.c_str(), &regInfo) == 0 && S_ISREG(regInfo.st_mode) &&
+        FirstLine(systemReg) == "WINE REGISTRY Version 2") {
+        return PrefixState::Prefix;
+    }
+    // A prefix being made has its registry only in its wineserver until the server saves it.
+    return WineServerRuns(prefix) ? PrefixState::Prefix : PrefixState::NotPrefix;
 }
 
 bool WineServerRuns(const fs::path& prefix) {

@@ -16,7 +16,9 @@ enum class PrefixState { Prefix, NotAbsolute, Missing, NotFolder, NotOwned, NotP
 // A Wine prefix is a folder of ours in which Wine has made its registry: wineboot creates
 // system.reg, user.reg and userdef.reg there, the wineserver loads them from there, and Wine
 // refuses a configuration folder that another user owns. So: a folder we own holding a
-// system.reg whose first line is Wine's registry header. Wine takes only absolute prefixes.
+// system.reg whose first line is Wine's registry header, or one that a wineserver serves (a new
+// prefix's registry is in its server until the server first saves it). Wine takes only absolute
+// prefixes.
 PrefixState CheckPrefix(const std::filesystem::path& prefix);
 
 // True while a wineserver serves the prefix. Wine names the server's folder from the prefix
