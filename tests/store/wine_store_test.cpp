@@ -395,6 +395,52 @@ TEST(WinePrefixStoreTest, EveryBadSetUpShowsNothingAtStartStopsTheApplyWithItsRe
     ::unsetenv("TMPDIR");
 }
 
+// A refused name or text never reaches Wine; a key refused makes Wine run not at all, while a key
+// that was fine is still created at the close, as the registry keeps a key whose value it refused.
+TEST(WinePrefixStoreTest, NamesAndTextThatCannotReachWineExactlyAreRefused) {
+    TempDir dir;
+    MakePrefix(dir.Path() / "prefix");
+    const fs::path calls = dir.Path() / "wine-calls";
+    const fs::path wine = dir.Path() / "wine";
+    // Keeps what it was asked to import.
+    WriteFile(wine,
+              "#!/bin/sh\nfor a; do case \"$a\" in *import.reg) cat \"$(printf '%s' \"$a\" | sed 's|^.*unix||; "
+              "s|\\\\|/|g')\" >> '" +
+                  calls.string() + "';; esac; done\n");
+    fs::permissions(wine, fs::perms::owner_all);
+    struct Case {
+        const char* what;
+        std::string key;
+        std::string name;
+        std::string text;
+        bool keyCreated;
+    };
+    const Case cases[] = {
+        {"a name that is not UTF-8", "Software\\K", "N\xff", "x", true},
+        {"text that is not UTF-8", "Software\\K", "N", "\xc3(", true},
+        {"a surrogate written in UTF-8", "Software\\K", "N", "\xed\xa0\x80", true},
+        {"a key name that is not UTF-8", "Software\\K\xc0\xaf", "N", "x", false},
+        {"a carriage return in a key name", "Software\\K\rL", "N", "x", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(calls);
+        clsRegistry registry(
+            std::shared_ptr<RegistryApi>(OpenWinePrefixRegistry({dir.Path() / "prefix", wine.string()})));
+        std::int32_t type = 0;
+        EXPECT_FALSE(registry.SetRegistryValue(kChatRoot, c.key, c.name, Variant::String(c.text), type));
+        EXPECT_EQ(registry.LastStoreFailure(), kErrorInvalidParameter);
+        RegTree imported;
+        if (c.keyCreated) {
+            ASSERT_TRUE(ParseWineRegExport(ReadFile(calls), imported));
+            ASSERT_NE(imported.Find({"Software", "K"}), nullptr);
+            EXPECT_TRUE(imported.Find({"Software", "K"})->Values().empty());
+        } else {
+            EXPECT_FALSE(fs::exists(calls));
+        }
+    }
+}
+
 TEST(WinePrefixStoreTest, AHangingWineIsEndedWithEverythingItStarted) {
     TempDir dir;
     const fs::path pidFile = dir.Path() / "child.pid";
