@@ -34,6 +34,7 @@ using testing::TempDir;
 namespace fs = std::filesystem;
 
 constexpr char kChatKey[] = "HKCU\\Software\\Microsoft\\Internet Gaming Zone\\Chat";
+constexpr char kTextKey[] = "HKCU\\Software\\Zelquor Test";
 
 class WinePrefixOnRealWineTest : public ::testing::Test {
 protected:
@@ -67,6 +68,7 @@ protected:
     void TearDown() override {
         if (!ready_) return;
         Wine({"reg", "delete", kChatKey, "/f"});
+        Wine({"reg", "delete", kTextKey, "/f"});
         // As the prefix's fixture keeps it: a wineserver that stays.
         StartServer();
     }
@@ -180,6 +182,24 @@ TEST_F(WinePrefixOnRealWineTest, AProgramRunningInThePrefixReadsTheApplyAtOnceAn
     StopServer();
     EXPECT_EQ(StartupReadText(*Store()), "3289650");
     EXPECT_NE(QueryFontColour().find("0x323232"), std::string::npos);
+}
+
+// Text beyond ASCII cannot cross Wine's command line in every locale: it travels in the files we
+// hand reg import and take from reg export, and in user.reg's escapes.
+TEST_F(WinePrefixOnRealWineTest, TextBeyondAsciiComesBackTheSameFromTheWineserverAndFromUserReg) {
+    const std::string key = "Software\\Zelquor Test\\\xc3\x9cn\xc3\xaf \xe2\x98\xba]";
+    const std::string name = "N\xc3\xa4me \"q\" \\ \xf0\x9f\x8e\xa8";
+    const std::string text = "w\xc3\xb6rld\r\n\xe2\x98\xba \xf0\x9f\x8e\xa8 %x%";
+    StartServer();
+    std::int32_t type = 0;
+    ASSERT_TRUE(Store()->SetRegistryValue(kChatRoot, key, name, Variant::String(text), type, 1));
+    const Variant warm = Store()->GetRegistryValue(kChatRoot, key, name);
+    ASSERT_EQ(warm.Kind(), VariantKind::String);
+    EXPECT_EQ(warm.AsString(), text);
+    StopServer();
+    const Variant cold = Store()->GetRegistryValue(kChatRoot, key, name);
+    ASSERT_EQ(cold.Kind(), VariantKind::String);
+    EXPECT_EQ(cold.AsString(), text);
 }
 
 }  // namespace
