@@ -209,7 +209,7 @@ WorkFolder::WorkFolder() {
         for (char c : candidate) plain = plain && c > ' ' && c < 0x7F && c != '"' && c != '\\';
         if (plain) base = candidate;
     }
-    std::string pattern = base + "/zelquor-wine-XXXXXX";
+    std::string pattern = base + "/zelquor-reg-XXXXXX";
     if (::mkdtemp(pattern.data())) {
         path_ = pattern;
     } else {

@@ -389,7 +389,7 @@ TEST(WinePrefixStoreTest, EveryBadSetUpShowsNothingAtStartStopsTheApplyWithItsRe
         EXPECT_TRUE(FilesUnder(dir.Path() / "home").empty());
         server.reset();
         for (const auto& entry : fs::directory_iterator(tmp)) {
-            EXPECT_NE(entry.path().filename().string().rfind("zelquor-wine-", 0), 0u) << entry.path();
+            EXPECT_NE(entry.path().filename().string().rfind("zelquor-reg-", 0), 0u) << entry.path();
         }
     }
     ::unsetenv("TMPDIR");
