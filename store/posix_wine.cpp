@@ -157,13 +157,14 @@ ProgramRun RunProgram(const std::vector<std::string>& argv,
     envp.push_back(nullptr);
 
     const std::string outputFile = (workFolder / "output").string();
+    const std::string errorsFile = (workFolder / "errors").string();
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     ::posix_spawn_file_actions_init(&actions);
     ::posix_spawnattr_init(&attributes);
     ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     // A group of its own, so that a Wine that does not answer can be ended with everything it
     // started; and the signal state of a fresh program, whatever the calling thread blocks.
     sigset_t none;
@@ -197,6 +198,7 @@ ProgramRun RunProgram(const std::vector<std::string>& argv,
     }
     bool ok = false;
     run.output = ReadWholeFile(outputFile, ok);
+    run.errors = ReadWholeFile(errorsFile, ok);
     return run;
 }
 

@@ -33,7 +33,8 @@ struct ProgramRun {
     Outcome outcome = Outcome::NotStarted;
     int exitCode = -1;   // Exited: the exit status, or 128 + the signal that ended it
     int startError = 0;  // NotStarted: the errno of the start
-    std::string output;  // what it wrote to stdout and stderr
+    std::string output;  // what it wrote to stdout
+    std::string errors;  // what it wrote to stderr
 };
 
 // Runs argv[0] (a path, or a name looked up in PATH) with the process environment plus

@@ -301,9 +301,11 @@ private:
     }
 
     // One run of Wine's reg tool in the prefix; answers success only when reg says it did its
-    // work: exit status 0 and, for an import, not a word (reg import reports a key it could not
-    // make on its output and still ends with 0). notFound is set, where given, when the tool
-    // ended with 1 and wrote no file: the one way reg export says that the key is not there.
+    // work: exit status 0 and, for an import, not a word on stdout (reg import reports a key it
+    // could not make there and still ends with 0). What goes to stderr is Wine's own (a prefix
+    // updated after a Wine upgrade, a library's complaint) and is no refusal of reg's. notFound
+    // is set, where given, when reg ended with 1 after one message of its own and wrote no file:
+    // the way reg export says that the key is not there.
     RegResult RunReg(const std::vector<std::string>& arguments, const WorkFolder& folder, bool quietOnSuccess,
                      bool* notFound = nullptr, const fs::path* expectedFile = nullptr) {
         std::vector<std::string> argv{options_.wine, "reg"};
@@ -328,14 +330,21 @@ private:
         }
         const std::string said = Tidy(run.output);
         if (run.exitCode == 0 && (!quietOnSuccess || said.empty())) return kErrorSuccess;
-        if (notFound && run.exitCode == 1 && expectedFile && !fs::exists(*expectedFile) && !said.empty() &&
-            said.starts_with("reg: ")) {
+        const std::size_t lineEnd = run.output.find('\n');
+        const bool oneLine = lineEnd == std::string::npos || lineEnd + 1 == run.output.size();
+        if (notFound && run.exitCode == 1 && expectedFile && !fs::exists(*expectedFile) && said.starts_with("reg: ") &&
+            oneLine) {
             *notFound = true;
             return kErrorSuccess;
         }
+        const std::string complained = Tidy(run.errors);
         std::string text = "Wine's reg tool failed";
         if (run.exitCode != 0) text += " (exit status " + std::to_string(run.exitCode) + ")";
-        text += said.empty() ? std::string(" without saying why") : ": " + said;
+        if (said.empty() && complained.empty()) {
+            text += " without saying why";
+        } else {
+            text += ": " + said + (said.empty() || complained.empty() ? "" : " ") + complained;
+        }
         return Failed(kErrorRegistryIoFailed, text);
     }
 

@@ -395,6 +395,33 @@ TEST(WinePrefixStoreTest, EveryBadSetUpShowsNothingAtStartStopsTheApplyWithItsRe
     ::unsetenv("TMPDIR");
 }
 
+// reg speaks on stdout; Wine itself, and the libraries it loads, on stderr.
+TEST(WinePrefixStoreTest, RegsWordsRefuseAnApplyAndWinesOwnChatterDoesNot) {
+    TempDir dir;
+    MakePrefix(dir.Path() / "prefix");
+    struct Case {
+        const char* what;
+        const char* script;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"silence", "exit 0", true},
+        {"Wine's word on stderr", "echo \"wine: configuration in '/p' has been updated.\" >&2; exit 0", true},
+        {"reg's word on stdout", "echo 'reg: Unable to import key'; exit 0", false},
+        {"a failing status", "exit 1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path wine = dir.Path() / "wine";
+        WriteFile(wine, std::string("#!/bin/sh\n") + c.script + "\n");
+        fs::permissions(wine, fs::perms::owner_all);
+        clsRegistry registry(
+            std::shared_ptr<RegistryApi>(OpenWinePrefixRegistry({dir.Path() / "prefix", wine.string()})));
+        const ApplyMessage message = ApplyChatFontColour(registry, "255");
+        EXPECT_EQ(message.isError, !c.stored) << message.text;
+    }
+}
+
 // A refused name or text never reaches Wine; a key refused makes Wine run not at all, while a key
 // that was fine is still created at the close, as the registry keeps a key whose value it refused.
 TEST(WinePrefixStoreTest, NamesAndTextThatCannotReachWineExactlyAreRefused) {
