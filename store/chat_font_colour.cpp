@@ -62,7 +62,9 @@ ApplyMessage ApplyChatFontColour(clsRegistry& registry, const std::string& text3
             const std::int32_t flag = 0;
             if (!registry.SetRegistryValue(kChatRoot, std::string(kChatKeyPath), std::string(kFontColorValueName),
                                            Variant::Long(colour), valueType, flag)) {
-                return NotSavedMessage(registry, StoreFailureReason(registry.LastStoreFailure()));
+                const std::string& words = registry.LastStoreFailureText();
+                return NotSavedMessage(registry,
+                                       words.empty() ? StoreFailureReason(registry.LastStoreFailure()) : words);
             }
         } catch (const NumberedError& error) {
             return ErrorMessage(error.Description() + std::string(kInvalidNumberSuffix));

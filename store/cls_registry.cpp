@@ -68,10 +68,12 @@ clsRegistry::clsRegistry(std::shared_ptr<RegistryApi> api) : api_(std::move(api)
 bool clsRegistry::SetRegistryValue(std::int32_t hKey, std::string KeyName, std::string ValueName, Variant Value,
                                    std::int32_t& /*valueType*/, const std::int32_t& Flag) {
     lastStoreFailure_ = kErrorSuccess;
+    lastStoreFailureText_.clear();
     RegHandle handle = 0;
     if (RegResult r = api_->CreateKey(AsHandle(hKey), KeyName, kKeyAllAccessNoStandardRights, handle, nullptr);
         r != kErrorSuccess) {
         lastStoreFailure_ = r;
+        lastStoreFailureText_ = api_->LastFailureText();
         return false;
     }
     OpenedKey key(*api_, handle);
@@ -104,6 +106,7 @@ bool clsRegistry::SetRegistryValue(std::int32_t hKey, std::string KeyName, std::
         break;
     default: return false;  // a kind the registry has no type for: nothing is stored
     }
+    if (stored != kErrorSuccess) lastStoreFailureText_ = api_->LastFailureText();
     key.Close();
     lastStoreFailure_ = stored;
     return stored == kErrorSuccess;

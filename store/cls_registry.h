@@ -36,11 +36,12 @@ public:
     bool DeleteRegistryValueOrKey(std::int32_t hKey, const std::string& RegKeyName, const std::string& ValueName);
 
     // For telling the user why a store failed and where: the code of the registry call that made
-    // the last SetRegistryValue answer false (0 after one that answered true), and where the
-    // values are kept ("" when there is nothing to name).
+    // the last SetRegistryValue answer false (0 after one that answered true) and the store's
+    // words for it, taken at that call ("" when it had none), and where the values are kept (""
+    // when there is nothing to name).
     RegResult LastStoreFailure() const { return lastStoreFailure_; }
     std::string StoreLocation() const { return api_->Location(); }
-    std::string LastStoreFailureText() const { return api_->LastFailureText(); }
+    const std::string& LastStoreFailureText() const { return lastStoreFailureText_; }
     bool CallsMayWait() const { return api_->CallsMayWait(); }
 
 private:
@@ -49,6 +50,7 @@ private:
 
     std::shared_ptr<RegistryApi> api_;
     RegResult lastStoreFailure_ = kErrorSuccess;
+    std::string lastStoreFailureText_;
 };
 
 }  // namespace zelquor::store

@@ -1,0 +1,502 @@
+#include "store/wine_registry_file.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "store/registry_api.h"
+#include "store/utf16_text.h"
+
+namespace zelquor::store {
+
+namespace {
+
+constexpr std::u16string_view kUserRegistryHeader = u"WINE REGISTRY Version 2";
+constexpr std::u16string_view kExportHeader = u"Windows Registry Editor Version 5.00";
+constexpr std::u16string_view kCurrentUser = u"HKEY_CURRENT_USER";
+
+bool IsHexDigit(char16_t c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+unsigned HexValue(char16_t c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return c - 'A' + 10;
+}
+
+bool IsBlank(char16_t c) { return c == ' ' || c == '\t'; }
+
+std::string ToUtf8(std::u16string_view text) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(text.size() * 2);
+    for (char16_t unit : text) {
+        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+    }
+    return Utf16LeBytesToUtf8(bytes);
+}
+
+std::vector<std::uint8_t> Utf16Bytes(std::u16string_view text) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(text.size() * 2);
+    for (char16_t unit : text) {
+        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+    }
+    return bytes;
+}
+
+enum class Dialect { UserRegistry, Export };
+
+// One file's lines, parsed in order; a failure names the line.
+class Parser {
+public:
+    Parser(Dialect dialect, std::vector<std::u16string> lines, RegTree& tree)
+        : dialect_(dialect), lines_(std::move(lines)), tree_(tree) {}
+
+    bool Run(std::string* error) {
+        if (!Parse()) {
+            if (error) *error = "line " + std::to_string(line_ + 1) + ": " + reason_;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    bool Fail(std::string reason) {
+        reason_ = std::move(reason);
+        return false;
+    }
+
+    bool Parse() {
+        const std::u16string_view header = dialect_ == Dialect::Export ? kExportHeader : kUserRegistryHeader;
+        if (lines_.empty() || lines_[0] != header) return Fail("not Wine's header");
+        for (line_ = 1; line_ < lines_.size(); ++line_) {
+            std::u16string_view text = lines_[line_];
+            std::size_t at = 0;
+            while (at < text.size() && IsBlank(text[at])) ++at;
+            if (at == text.size()) continue;
+            const char16_t first = text[at];
+            if (dialect_ == Dialect::UserRegistry && (first == ';' || first == '#')) {
+                if (first == '#' && !Option(text.substr(at))) return false;
+                continue;
+            }
+            if (first == '[') {
+                if (!Key(text.substr(at + 1))) return false;
+            } else if (first == '"' || first == '@') {
+                if (!key_) return Fail("a value before the first key");
+                if (!Value(text.substr(at))) return false;
+            } else {
+                return Fail("unrecognised line");
+            }
+        }
+        return true;
+    }
+
+    // Wine ignores options it does not know, so that newer Wines' files stay readable; the ones
+    // it writes today must have their own shape.
+    bool Option(std::u16string_view text) {
+        if (text.starts_with(u"#time=")) {
+            std::u16string_view digits = text.substr(6);
+            if (digits.empty() || digits.size() > 16) return Fail("malformed #time");
+            for (char16_t c : digits) {
+                if (!IsHexDigit(c)) return Fail("malformed #time");
+            }
+        } else if (text.starts_with(u"#class=")) {
+            std::u16string_view rest = text.substr(7);
+            std::u16string klass;
+            if (rest.empty() || rest[0] != '"' || !Unescape(rest.substr(1), '"', klass, rest) || !Trailing(rest)) {
+                return Fail("malformed #class");
+            }
+        } else if (text.starts_with(u"#arch=")) {
+            if (key_ || (text != u"#arch=win32" && text != u"#arch=win64")) return Fail("malformed #arch");
+        }
+        return true;
+    }
+
+    bool Key(std::u16string_view text) {
+        std::u16string name;
+        std::u16string_view rest;
+        if (dialect_ == Dialect::Export) {
+            // Names are written as they are, so the last ']' on the line ends them.
+            const std::size_t end = text.rfind(u']');
+            if (end == std::u16string_view::npos) return Fail("malformed key");
+            rest = text.substr(end + 1);
+            std::u16string_view full = text.substr(0, end);
+            if (!full.starts_with(kCurrentUser)) return Fail("a key outside HKEY_CURRENT_USER");
+            full.remove_prefix(kCurrentUser.size());
+            if (!full.empty()) {
+                if (full[0] != '\\') return Fail("a key outside HKEY_CURRENT_USER");
+                full.remove_prefix(1);
+            }
+            name = full;
+            if (!Trailing(rest)) return Fail("text after the key");
+        } else {
+            if (!Unescape(text, ']', name, rest)) return Fail("malformed key");
+            // The key's modification time in seconds may follow.
+            std::size_t at = 0;
+            while (at < rest.size() && IsBlank(rest[at])) ++at;
+            while (at < rest.size() && rest[at] >= '0' && rest[at] <= '9') ++at;
+            if (!Trailing(rest.substr(at))) return Fail("text after the key");
+        }
+        std::vector<std::string> path;
+        if (!name.empty()) {
+            std::size_t start = 0;
+            for (;;) {
+                const std::size_t end = name.find(u'\\', start);
+                const std::u16string_view component =
+                    std::u16string_view(name).substr(start, end == std::u16string::npos ? end : end - start);
+                if (component.empty()) return Fail("an empty key name");
+                path.push_back(ToUtf8(component));
+                if (end == std::u16string::npos) break;
+                start = end + 1;
+            }
+        }
+        key_ = &tree_.Create(path);
+        return true;
+    }
+
+    bool Value(std::u16string_view text) {
+        std::string name;
+        std::u16string_view rest;
+        if (text[0] == '@') {
+            rest = text.substr(1);
+        } else {
+            std::u16string wide;
+            if (!Unescape(text.substr(1), '"', wide, rest)) return Fail("malformed value name");
+            name = ToUtf8(wide);
+        }
+        std::size_t at = 0;
+        while (at < rest.size() && IsBlank(rest[at])) ++at;
+        if (at == rest.size() || rest[at] != '=') return Fail("no '=' after the value name");
+        ++at;
+        while (at < rest.size() && IsBlank(rest[at])) ++at;
+        rest = rest.substr(at);
+
+        std::uint32_t type = 0;
+        std::vector<std::uint8_t> data;
+        if (std::optional<std::uint32_t> stringType = StringTag(rest)) {
+            type = *stringType;
+            std::u16string wide;
+            if (!Unescape(rest, '"', wide, rest) || !Trailing(rest)) return Fail("malformed string data");
+            wide.push_back(u'\0');
+            data = Utf16Bytes(wide);
+        } else if (rest.starts_with(u"dword:")) {
+            type = kRegDword;
+            std::u16string_view digits = rest.substr(6);
+            while (!digits.empty() && IsBlank(digits.back())) digits.remove_suffix(1);
+            const std::size_t wanted = digits.size();
+            if (wanted == 0 || wanted > 8 || (dialect_ == Dialect::Export && wanted != 8)) {
+                return Fail("malformed dword");
+            }
+            std::uint32_t number = 0;
+            for (char16_t c : digits) {
+                if (!IsHexDigit(c)) return Fail("malformed dword");
+                number = (number << 4) | HexValue(c);
+            }
+            for (int i = 0; i < 4; ++i) data.push_back(static_cast<std::uint8_t>(number >> (8 * i)));
+        } else if (rest.starts_with(u"hex:")) {
+            type = kRegBinary;
+            if (!HexBytes(rest.substr(4), data)) return false;
+        } else if (rest.starts_with(u"hex(")) {
+            const std::size_t close = rest.find(u"):");
+            if (close == std::u16string_view::npos || close == 4 || close > 12) return Fail("malformed hex type");
+            for (std::size_t i = 4; i < close; ++i) {
+                if (!IsHexDigit(rest[i])) return Fail("malformed hex type");
+                type = (type << 4) | HexValue(rest[i]);
+            }
+            if (!HexBytes(rest.substr(close + 2), data)) return false;
+        } else {
+            return Fail("unknown data type");
+        }
+        key_->SetValue(name, type, std::move(data));
+        return true;
+    }
+
+    // The type of string data starting at text, which it leaves at the opening quote's next
+    // character; nothing when text holds no string data.
+    std::optional<std::uint32_t> StringTag(std::u16string_view& text) const {
+        struct Tag {
+            std::u16string_view text;
+            std::uint32_t type;
+        };
+        static constexpr Tag kUserRegistryTags[] = {
+            {u"\"", kRegSz}, {u"str:\"", kRegSz}, {u"str(2):\"", kRegExpandSz}, {u"str(7):\"", kRegMultiSz}};
+        for (const Tag& tag : kUserRegistryTags) {
+            if (dialect_ == Dialect::Export && tag.type != kRegSz) break;
+            if (text.starts_with(tag.text)) {
+                text.remove_prefix(tag.text.size());
+                return tag.type;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Comma-separated bytes of two digits each; a line that ends in ",\" goes on on the next.
+    bool HexBytes(std::u16string_view text, std::vector<std::uint8_t>& data) {
+        if (Trailing(text)) return true;
+        for (;;) {
+            if (text.size() < 2 || !IsHexDigit(text[0]) || !IsHexDigit(text[1])) return Fail("malformed hex data");
+            data.push_back(static_cast<std::uint8_t>((HexValue(text[0]) << 4) | HexValue(text[1])));
+            text.remove_prefix(2);
+            if (Trailing(text)) return true;
+            if (text[0] != ',') return Fail("malformed hex data");
+            text.remove_prefix(1);
+            if (!text.empty() && text[0] == '\\' && Trailing(text.substr(1))) {
+                if (++line_ == lines_.size()) return Fail("hex data continued past the end");
+                text = lines_[line_];
+                while (!text.empty() && IsBlank(text[0])) text.remove_prefix(1);
+            }
+        }
+    }
+
+    static bool Trailing(std::u16string_view text) {
+        for (char16_t c : text) {
+            if (!IsBlank(c)) return false;
+        }
+        return true;
+    }
+
+    // Reads escaped text up to an unescaped end character; rest receives what follows it.
+    bool Unescape(std::u16string_view text, char16_t end, std::u16string& out, std::u16string_view& rest) const {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i];
+            if (c == end) {
+                rest = text.substr(i + 1);
+                return true;
+            }
+            if (c != '\\') {
+                out.push_back(c);
+                continue;
+            }
+            if (++i == text.size()) return false;
+            const char16_t e = text[i];
+            if (e == '\\' || e == '"') {
+                out.push_back(e);
+            } else if (e == 'n') {
+                out.push_back(u'\n');
+            } else if (e == 'r') {
+                out.push_back(u'\r');
+            } else if (dialect_ == Dialect::Export) {
+                return false;
+            } else if (e == '[' || e == ']') {
+                out.push_back(e);
+            } else if (e == 'a' || e == 'b' || e == 'e' || e == 'f' || e == 't' || e == 'v') {
+                static constexpr std::u16string_view kLetters = u"abefv";
+                static constexpr char16_t kCodes[] = {7, 8, 27, 12, 11};
+                out.push_back(e == 't' ? u'\t' : kCodes[kLetters.find(e)]);
+            } else if (e == 'x') {
+                unsigned value = 0;
+                std::size_t digits = 0;
+                while (digits < 4 && i + 1 < text.size() && IsHexDigit(text[i + 1])) {
+                    value = value * 16 + HexValue(text[++i]);
+                    ++digits;
+                }
+                if (digits == 0) return false;
+                out.push_back(static_cast<char16_t>(value));
+            } else if (e >= '0' && e <= '7') {
+                unsigned value = e - '0';
+                for (int more = 0; more < 2 && i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '7';
+                     ++more) {
+                    value = value * 8 + (text[++i] - '0');
+                }
+                out.push_back(static_cast<char16_t>(value));
+            } else {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    Dialect dialect_;
+    std::vector<std::u16string> lines_;
+    RegTree& tree_;
+    std::size_t line_ = 0;
+    RegKey* key_ = nullptr;
+    std::string reason_;
+};
+
+// Lines end in LF or CRLF; a CR anywhere else is part of no line Wine writes.
+template <typename Char>
+bool SplitLines(std::basic_string_view<Char> text, std::vector<std::u16string>& lines) {
+    std::u16string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const Char c = text[i];
+        if (c == '\n' || (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            if (c == '\r') ++i;
+            lines.push_back(std::move(line));
+            line.clear();
+        } else if (c == '\r') {
+            return false;
+        } else {
+            line.push_back(static_cast<char16_t>(c));
+        }
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return true;
+}
+
+}  // namespace
+
+bool ParseWineUserRegistry(std::string_view text, RegTree& tree, std::string* error) {
+    // Wine writes every character outside printable ASCII as an escape.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c > 0x7F) {
+            if (error) *error = "a byte Wine does not write (" + std::to_string(c) + ")";
+            return false;
+        }
+    }
+    std::vector<std::u16string> lines;
+    if (!SplitLines(text, lines)) {
+        if (error) *error = "a carriage return inside a line";
+        return false;
+    }
+    return Parser(Dialect::UserRegistry, std::move(lines), tree).Run(error);
+}
+
+bool ParseWineRegExport(std::string_view bytes, RegTree& tree, std::string* error) {
+    if (bytes.size() % 2 != 0 || bytes.size() < 2 || static_cast<unsigned char>(bytes[0]) != 0xFF ||
+        static_cast<unsigned char>(bytes[1]) != 0xFE) {
+        if (error) *error = "not UTF-16LE text with a byte order mark";
+        return false;
+    }
+    std::u16string text;
+    text.reserve(bytes.size() / 2);
+    for (std::size_t i = 2; i < bytes.size(); i += 2) {
+        text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                             (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+    }
+    std::vector<std::u16string> lines;
+    if (!SplitLines(std::u16string_view(text), lines)) {
+        if (error) *error = "a carriage return inside a line";
+        return false;
+    }
+    return Parser(Dialect::Export, std::move(lines), tree).Run(error);
+}
+
+bool Utf8ToUtf16(std::string_view utf8, std::u16string& utf16) {
+    utf16.clear();
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        std::uint32_t cp;
+        std::size_t length;
+        if (lead < 0x80) {
+            cp = lead;
+            length = 1;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            cp = lead & 0x1F;
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            cp = lead & 0x0F;
+            length = 3;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            cp = lead & 0x07;
+            length = 4;
+        } else {
+            return false;
+        }
+        if (i + length > utf8.size()) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        if ((length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF)) {
+            return false;
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            utf16.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            utf16.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            utf16.push_back(static_cast<char16_t>(cp));
+        }
+        i += length;
+    }
+    return true;
+}
+
+namespace {
+
+// reg import reads a quoted name up to its closing quote and knows these escapes.
+void AppendQuoted(std::u16string& out, std::u16string_view text) {
+    out.push_back(u'"');
+    for (char16_t c : text) {
+        if (c == '\\' || c == '"') {
+            out.push_back(u'\\');
+            out.push_back(c);
+        } else if (c == '\n') {
+            out += u"\\n";
+        } else if (c == '\r') {
+            out += u"\\r";
+        } else {
+            out.push_back(c);
+        }
+    }
+    out.push_back(u'"');
+}
+
+void AppendHex(std::u16string& out, std::uint32_t number, int width) {
+    static constexpr char16_t kDigits[] = u"0123456789abcdef";
+    std::u16string digits;
+    do {
+        digits.insert(digits.begin(), kDigits[number & 0xF]);
+        number >>= 4;
+    } while (number != 0);
+    while (static_cast<int>(digits.size()) < width) digits.insert(digits.begin(), u'0');
+    out += digits;
+}
+
+}  // namespace
+
+std::string WriteWineRegImport(const std::vector<std::vector<std::string>>& keys, const ImportValue* value) {
+    std::u16string text(kExportHeader);
+    text += u"\r\n";
+    for (const std::vector<std::string>& key : keys) {
+        text += u"\r\n[";
+        text += kCurrentUser;
+        for (const std::string& component : key) {
+            std::u16string wide;
+            Utf8ToUtf16(component, wide);
+            text += u'\\';
+            text += wide;
+        }
+        text += u"]\r\n";
+    }
+    if (value) {
+        if (value->name.empty()) {
+            text += u'@';
+        } else {
+            std::u16string wide;
+            Utf8ToUtf16(value->name, wide);
+            AppendQuoted(text, wide);
+        }
+        text += u'=';
+        if (value->remove) {
+            text += u'-';
+        } else {
+            if (value->type == kRegBinary) {
+                text += u"hex:";
+            } else {
+                text += u"hex(";
+                AppendHex(text, value->type, 1);
+                text += u"):";
+            }
+            for (std::size_t i = 0; i < value->data.size(); ++i) {
+                if (i > 0) text += u',';
+                AppendHex(text, value->data[i], 2);
+            }
+        }
+        text += u"\r\n";
+    }
+    std::string bytes = "\xFF\xFE";
+    bytes.reserve(2 + text.size() * 2);
+    for (char16_t unit : text) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+}
+
+}  // namespace zelquor::store
