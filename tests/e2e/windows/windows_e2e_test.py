@@ -50,7 +50,7 @@ def type_into(session, app, twips_rect, text):
 
 
 def close_message_box(session, app, title):
-    box = windows.find_window(session, f"^{title}$", pid=app.process.pid)
+    box = windows.find_window(session, f"^{title}$")  # the session's own: see ZelquorOnWine
     wait_for(f"the box {title!r} to take the focus", lambda: windows.active_window(session) == box)
     session.xdotool("key", "Return")
     wait_for(f"the box {title!r} to close",

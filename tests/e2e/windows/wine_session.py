@@ -86,7 +86,10 @@ class ZelquorOnWine(Zelquor):
         # otherwise be held by whatever Wine starts beside it.
         log = os.path.join(session.prefix, "zelquor.log")
         self.process = session.spawn(["sh", "-c", 'exec wine "$0" >"$1" 2>&1', PROGRAM, log])
-        self.window = windows.find_window(session, zelquor_e2e.TITLE_REGEX, process=self.process, deadline=60)
+        # By name only: where Wine's loader is not the exe's kind (the 32-bit loader and a 64-bit
+        # exe), Wine starts the exe as a process of its own through start.exe, so the window is
+        # not the started process's. The session is private: no other window has this name.
+        self.window = windows.find_window(session, zelquor_e2e.TITLE_REGEX, deadline=60)
         session.mark("program's window shown")
 
 
