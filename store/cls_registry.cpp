@@ -68,12 +68,15 @@ clsRegistry::clsRegistry(std::shared_ptr<RegistryApi> api) : api_(std::move(api)
 bool clsRegistry::SetRegistryValue(std::int32_t hKey, std::string KeyName, std::string ValueName, Variant Value,
                                    std::int32_t& /*valueType*/, const std::int32_t& Flag) {
     lastStoreFailure_ = kErrorSuccess;
+    lastStoreCreatedKey_ = false;
     RegHandle handle = 0;
-    if (RegResult r = api_->CreateKey(AsHandle(hKey), KeyName, kKeyAllAccessNoStandardRights, handle, nullptr);
+    std::uint32_t disposition = 0;  // only for telling the user what a failed store changed
+    if (RegResult r = api_->CreateKey(AsHandle(hKey), KeyName, kKeyAllAccessNoStandardRights, handle, &disposition);
         r != kErrorSuccess) {
         lastStoreFailure_ = r;
         return false;
     }
+    lastStoreCreatedKey_ = disposition == kRegCreatedNewKey;
     OpenedKey key(*api_, handle);
 
     RegResult stored;

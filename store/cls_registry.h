@@ -39,6 +39,8 @@ public:
     // the last SetRegistryValue answer false (0 after one that answered true), and where the
     // values are kept ("" when there is nothing to name).
     RegResult LastStoreFailure() const { return lastStoreFailure_; }
+    // True when the last SetRegistryValue created its key, whatever became of the value.
+    bool LastStoreCreatedKey() const { return lastStoreCreatedKey_; }
     std::string StoreLocation() const { return api_->Location(); }
     std::string LastStoreFailureText() const { return api_->LastFailureText(); }
     bool CallsMayWait() const { return api_->CallsMayWait(); }
@@ -49,6 +51,7 @@ private:
 
     std::shared_ptr<RegistryApi> api_;
     RegResult lastStoreFailure_ = kErrorSuccess;
+    bool lastStoreCreatedKey_ = false;
 };
 
 }  // namespace zelquor::store

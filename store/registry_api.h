@@ -34,6 +34,12 @@ inline constexpr RegResult kErrorMoreData = 234;
 inline constexpr RegResult kErrorBadDatabase = 1009;       // the store's file cannot be parsed
 inline constexpr RegResult kErrorRegistryIoFailed = 1016;  // the store's file cannot be read or written
 inline constexpr RegResult kErrorKeyDeleted = 1018;        // the key of an open handle is gone
+// What our file store answers about the folders on its path and about what it would write.
+inline constexpr RegResult kErrorStoreFolderMissing = 1168;   // a folder on the path (or a link's target) is missing
+inline constexpr RegResult kErrorStoreNotAFolder = 267;       // a file stands where a folder should
+inline constexpr RegResult kErrorStoreLinkLoop = 1921;        // the links on the path never end
+inline constexpr RegResult kErrorStoreWouldBeTooLarge = 613;  // the change would make a file the store cannot read
+inline constexpr RegResult kErrorStoreHardLinked = 50;        // the file has other names a save would leave behind
 
 inline constexpr std::uint32_t kRegNone = 0;
 inline constexpr std::uint32_t kRegSz = 1;
@@ -43,6 +49,9 @@ inline constexpr std::uint32_t kRegDword = 4;
 inline constexpr std::uint32_t kRegDwordBigEndian = 5;
 inline constexpr std::uint32_t kRegLink = 6;
 inline constexpr std::uint32_t kRegMultiSz = 7;
+
+inline constexpr std::uint32_t kRegCreatedNewKey = 1;  // CreateKey's disposition
+inline constexpr std::uint32_t kRegOpenedExistingKey = 2;
 
 inline constexpr std::uint32_t kKeyQueryValue = 0x1;
 inline constexpr std::uint32_t kKeySetValue = 0x2;
