@@ -83,10 +83,11 @@ RegResult FileBacking::Read(const RegTree*& tree) {
 
 RegResult FileBacking::Update(const Change& change) {
     if (!file_.is_absolute()) return kErrorPathNotFound;
-    if (int r = CreateDirectories(files_, file_.parent_path().string(), kNewDirectoryPermissions); r != 0) {
-        return ResultForFileError(r);
-    }
-    if (int r = CheckFolderPath(files_, file_.parent_path().string()); r != 0) return ResultForFileError(r);
+    const std::string folder = file_.parent_path().string();
+    // Checked before a missing folder is made (never through a link of someone else's) and after.
+    if (int r = CheckFolderPath(files_, folder); r != 0 && r != ENOENT) return ResultForFileError(r);
+    if (int r = CreateDirectories(files_, folder, kNewDirectoryPermissions); r != 0) return ResultForFileError(r);
+    if (int r = CheckFolderPath(files_, folder); r != 0) return ResultForFileError(r);
     std::string resolved;
     if (int r = ResolveFile(files_, file_.string(), resolved); r != 0) return ResultForFileError(r);
     ExclusiveFileLock lock(files_);

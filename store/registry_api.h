@@ -34,12 +34,13 @@ inline constexpr RegResult kErrorMoreData = 234;
 inline constexpr RegResult kErrorBadDatabase = 1009;       // the store's file cannot be parsed
 inline constexpr RegResult kErrorRegistryIoFailed = 1016;  // the store's file cannot be read or written
 inline constexpr RegResult kErrorKeyDeleted = 1018;        // the key of an open handle is gone
-// What our file store answers about the folders on its path and about what it would write.
-inline constexpr RegResult kErrorStoreFolderMissing = 1168;   // a folder on the path (or a link's target) is missing
-inline constexpr RegResult kErrorStoreNotAFolder = 267;       // a file stands where a folder should
-inline constexpr RegResult kErrorStoreLinkLoop = 1921;        // the links on the path never end
-inline constexpr RegResult kErrorStoreWouldBeTooLarge = 613;  // the change would make a file the store cannot read
-inline constexpr RegResult kErrorStoreHardLinked = 50;        // the file has other names a save would leave behind
+// What only our file store answers, about the folders on its path and what it would write. Bit 29
+// marks codes of an application's own: the registry itself never answers them.
+inline constexpr RegResult kErrorStoreFolderMissing = 0x20000001;    // a folder on the path is missing
+inline constexpr RegResult kErrorStoreNotAFolder = 0x20000002;       // a file stands where a folder should
+inline constexpr RegResult kErrorStoreLinkLoop = 0x20000003;         // the links on the path never end
+inline constexpr RegResult kErrorStoreWouldBeTooLarge = 0x20000004;  // the change would give a file no read takes
+inline constexpr RegResult kErrorStoreHardLinked = 0x20000005;       // other names a save would leave behind
 
 inline constexpr std::uint32_t kRegNone = 0;
 inline constexpr std::uint32_t kRegSz = 1;

@@ -4,8 +4,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,7 +17,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "faulty_file_system.h"
 #include "store/atomic_file.h"
@@ -244,16 +245,15 @@ TEST_F(FileStoreSafetyTest, AStoreFileThatIsTheUsersOwnLinkIsWrittenThroughToIts
 int RunWithin10Seconds(const std::function<int()>& body) {
     const pid_t child = ::fork();
     if (child == 0) ::_exit(body());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // The kernel says when the child ends: no waiting in steps.
+    const int ended = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+    pollfd watch{ended, POLLIN, 0};
+    const bool inTime = ended >= 0 && ::poll(&watch, 1, 10000) == 1;
+    if (ended >= 0) ::close(ended);
+    if (!inTime) ::kill(child, SIGKILL);
     int status = 0;
-    while (::waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    ::waitpid(child, &status, 0);
+    if (!inTime) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
 }
 
@@ -548,6 +548,25 @@ TEST_F(FileStoreSafetyTest, LinksSomeoneElseOwnsAreRefusedOnEveryFolderOfThePath
         EXPECT_EQ(ReadFile(target / "registry.reg"), theirs);
         EXPECT_EQ(Leftovers(target), std::vector<std::string>{});
     }
+}
+
+TEST_F(FileStoreSafetyTest, NoFolderIsMadeThroughALinkSomeoneElseOwns) {
+    // A key opened while the path was sound; then the folder becomes their link to a folder
+    // without the store's.
+    file_ = dir_.Path() / "config" / "zelquor" / "registry.reg";
+    FaultyFileSystem files;
+    auto store = Open(files);
+    RegHandle h = 0;
+    ASSERT_EQ(store->CreateKey(kHkeyCurrentUser, "Chat", kKeyAllAccessNoStandardRights, h, nullptr), kErrorSuccess);
+    const fs::path theirs = dir_.Path() / "theirs";
+    fs::create_directory(theirs);
+    fs::remove_all(dir_.Path() / "config");
+    fs::create_directory_symlink(theirs, dir_.Path() / "config");
+    files.DisownLink((dir_.Path() / "config").string());
+    const std::uint8_t bytes[4] = {1, 0, 0, 0};
+    EXPECT_EQ(store->SetValue(h, "FontColor", kRegDword, bytes, 4), kErrorAccessDenied);
+    EXPECT_TRUE(fs::is_empty(theirs));
+    store->CloseKey(h);
 }
 
 }  // namespace
