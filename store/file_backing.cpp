@@ -61,7 +61,7 @@ RegResult FileBacking::Refresh(const std::string& resolved) {
 
     Forget();
     auto tree = std::make_unique<RegTree>();
-    if (!ParseRegFile(content, *tree)) return kErrorBadDatabase;
+    if (!ParseRegFile(content, *tree)) return IsOtherRegFileForm(content) ? kErrorStoreOtherForm : kErrorBadDatabase;
     tree_ = std::move(tree);
     fileExists_ = true;
     content_ = std::move(content);

@@ -34,6 +34,9 @@ TEST(ApplyFailureTest, TheStopBoxNamesTheReasonAndTheStoreFile) {
         std::function<void()> setUp;
         std::string reason;
     };
+    const std::string kOtherForm =
+        "The store file is in a form Zelquor does not read (a registry editor's export in UTF-16 or of version 5), so "
+        "it was left as it is";
     const Case cases[] = {
         {"read-only", [&] { fs::permissions(file, fs::perms::owner_read); }, "Access to the store file was denied"},
         {"sparse and huge", [&] { ASSERT_EQ(::truncate(file.c_str(), 8LL << 30), 0); }, "The store file is too large"},
@@ -51,6 +54,23 @@ TEST(ApplyFailureTest, TheStopBoxNamesTheReasonAndTheStoreFile) {
              ASSERT_EQ(::flock(heldLock, LOCK_EX), 0);
          },
          "Another program has kept the store file locked for too long"},
+        {"the registry editor's export, UTF-16 with its mark and CRLF",
+         [&] {
+             const std::string text =
+                 "Windows Registry Editor Version 5.00\r\n\r\n"
+                 "[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Gaming Zone\\Chat]\r\n"
+                 "\"FontColor\"=dword:00000010\r\n";
+             std::string utf16 = "\xFF\xFE";
+             for (char c : text) utf16 += std::string{c, '\0'};
+             WriteFile(file, utf16);
+         },
+         kOtherForm},
+        {"a version 5 export in UTF-8",
+         [&] {
+             WriteFile(file,
+                       "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Chat]\n\"V\"=dword:00000001\n");
+         },
+         kOtherForm},
         {"hard-linked", [&] { fs::create_hard_link(file, file.parent_path() / "registry-backup.reg"); },
          "The store file has another name (a hard link) that a save would leave with the old values; make that a "
          "symbolic link instead"},
@@ -71,6 +91,7 @@ TEST(ApplyFailureTest, TheStopBoxNamesTheReasonAndTheStoreFile) {
                   "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Gaming Zone\\Chat]\n"
                   "\"FontColor\"=dword:00000010\n");
         c.setUp();
+        const std::string otherForm = c.reason == kOtherForm ? testing::ReadFile(file) : "";
         clsRegistry registry(std::make_shared<TreeRegistry>(std::make_unique<FileBacking>(
             file, SystemFileSystem(), FileBacking::Limits{.maxLockWait = std::chrono::milliseconds(50)})));
         const ApplyMessage message = ApplyChatFontColour(registry, "255");
@@ -78,6 +99,9 @@ TEST(ApplyFailureTest, TheStopBoxNamesTheReasonAndTheStoreFile) {
         EXPECT_EQ(message.title, "Error");
         EXPECT_EQ(message.style, kMessageStyleStop);
         EXPECT_EQ(message.text, "The color could not be saved. " + c.reason + ":\n" + file.string());
+        if (c.reason == kOtherForm) {
+            EXPECT_EQ(testing::ReadFile(file), otherForm) << "left as it is";
+        }
         if (heldLock >= 0) ::close(heldLock);
         heldLock = -1;
         fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
