@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <random>
+#include <vector>
 
 namespace zelquor::store {
 
@@ -10,7 +11,8 @@ namespace {
 constexpr std::string_view kReplacementInfix = ".new-";
 constexpr std::size_t kReplacementDigits = 12;
 constexpr int kMaxLinksFollowed = 40;
-constexpr std::chrono::milliseconds kLockRetryPause{10};
+constexpr std::chrono::milliseconds kLockRetryPause{5};
+constexpr int kMaxLockFileSwaps = 100;
 
 std::string ParentOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -22,6 +24,10 @@ std::string NameOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+// A link the store follows: the effective user's own, or the system's. A link someone else
+// planted never leads a write (say, by root with the user's home) to a file of theirs.
+bool IsTrustedLink(const FileStatus& link) { return link.ownedByMe || link.ownedBySystem; }
 
 std::string FreshReplacementName(const std::string& target) {
     static std::mt19937_64 random{std::random_device{}()};
@@ -45,26 +51,40 @@ int WriteAll(FileSystem& files, FileSystem::Handle handle, std::string_view cont
 
 }  // namespace
 
-ExclusiveFileLock::~ExclusiveFileLock() {
+ExclusiveFileLock::~ExclusiveFileLock() { Release(); }
+
+void ExclusiveFileLock::Release() {
     if (handle_ >= 0) files_.Close(handle_);  // closing releases the lock
+    handle_ = -1;
 }
 
 int ExclusiveFileLock::Acquire(const std::string& lockFile, std::chrono::milliseconds maxWait) {
-    if (int r = files_.OpenLockFile(lockFile, handle_); r != 0) {
-        handle_ = -1;
-        return r;
-    }
-    FileStatus status;
-    if (int r = files_.Status(handle_, status); r != 0) return r;
-    if (status.kind != FileKind::Regular) return ENODEV;
     std::chrono::milliseconds waited{0};
-    for (;;) {
-        const int r = files_.TryLock(handle_);
-        if (r != EWOULDBLOCK) return r;
-        if (waited >= maxWait) return EWOULDBLOCK;
-        files_.Pause(kLockRetryPause);
-        waited += kLockRetryPause;
+    for (int attempt = 0; attempt < kMaxLockFileSwaps; ++attempt) {
+        Release();
+        if (int r = files_.OpenLockFile(lockFile, handle_); r != 0) {
+            handle_ = -1;
+            return r == ELOOP ? EACCES : r;  // a link planted as the lock file
+        }
+        FileStatus locked;
+        if (int r = files_.Status(handle_, locked); r != 0) return r;
+        if (locked.kind != FileKind::Regular) return ENODEV;
+        int r;
+        while ((r = files_.TryLock(handle_)) == EWOULDBLOCK) {
+            if (waited >= maxWait) return EWOULDBLOCK;
+            files_.Pause(kLockRetryPause);
+            waited += kLockRetryPause;
+        }
+        if (r != 0) return r;
+        // A lock file that was removed (or replaced) while we waited is not the one the next
+        // writer locks: holding it would let that writer in beside us. Lock what the path names now.
+        FileStatus named;
+        const int n = files_.Status(lockFile, false, named);
+        if (n == 0 && named.device == locked.device && named.inode == locked.inode) return 0;
+        if (n != 0 && n != ENOENT) return n;
     }
+    Release();
+    return EWOULDBLOCK;
 }
 
 int ResolveFile(FileSystem& files, const std::string& path, std::string& resolved) {
@@ -82,13 +102,58 @@ int ResolveFile(FileSystem& files, const std::string& path, std::string& resolve
             return 0;
         }
         if (status.kind != FileKind::SymbolicLink) return ENODEV;
-        if (!status.ownedByMe) return EACCES;
+        if (!IsTrustedLink(status)) return EACCES;
         std::string target;
         if (int rl = files.ReadLink(current, target); rl != 0) return rl;
         if (target.empty()) return ENOENT;
         current = target.front() == '/' ? target : ParentOf(current) + '/' + target;
     }
     return ELOOP;
+}
+
+int CheckFolderPath(FileSystem& files, const std::string& directory) {
+    if (directory.empty() || directory.front() != '/') return ENOENT;
+    // The names still to walk, the next one last; a link's target takes the link's place.
+    std::vector<std::string> pending;
+    auto push = [&pending](std::string_view path) {
+        std::size_t end = path.size();
+        while (end > 0) {
+            const std::size_t slash = path.rfind('/', end - 1);
+            const std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+            if (end > start) pending.emplace_back(path.substr(start, end - start));
+            if (slash == std::string_view::npos) break;
+            end = slash;
+        }
+    };
+    push(directory);
+    std::string current;  // "" is the root
+    int links = 0;
+    while (!pending.empty()) {
+        const std::string name = std::move(pending.back());
+        pending.pop_back();
+        if (name == ".") continue;
+        if (name == "..") {
+            const std::size_t slash = current.rfind('/');
+            current.resize(slash == std::string::npos ? 0 : slash);
+            continue;
+        }
+        const std::string next = current + '/' + name;
+        FileStatus status;
+        if (int r = files.Status(next, false, status); r != 0) return r;
+        if (status.kind == FileKind::Directory) {
+            current = next;
+            continue;
+        }
+        if (status.kind != FileKind::SymbolicLink) return ENOTDIR;
+        if (!IsTrustedLink(status)) return EACCES;
+        if (++links > kMaxLinksFollowed) return ELOOP;
+        std::string target;
+        if (int r = files.ReadLink(next, target); r != 0) return r;
+        if (target.empty()) return ENOENT;
+        if (target.front() == '/') current.clear();
+        push(target);
+    }
+    return 0;
 }
 
 int CreateDirectories(FileSystem& files, const std::string& directory, std::uint32_t permissions) {
@@ -149,7 +214,11 @@ int ReplaceFile(FileSystem& files, const std::string& target, std::string_view c
     open = false;
     if (int e = files.Close(handle); e != 0) return fail(e);
     if (int e = files.Rename(temp, target); e != 0) return fail(e);
-    return files.FlushDirectory(ParentOf(target));
+    // From the rename on, every reader sees the new content: the save has happened. A folder that
+    // cannot be flushed only leaves the rename's durability to the file system's own schedule,
+    // and saying "not saved" then would be untrue.
+    files.FlushDirectory(ParentOf(target));
+    return 0;
 }
 
 bool IsReplacementFileName(std::string_view name, std::string_view targetName) {
@@ -167,8 +236,8 @@ void RemoveLeftoverFiles(FileSystem& files, const std::string& target) {
     if (files.ListDirectory(directory, names) != 0) return;
     const std::string targetName = NameOf(target);
     for (const std::string& name : names) {
-        // The fixed name that earlier versions used goes too.
-        if (IsReplacementFileName(name, targetName) || name == targetName + ".new") {
+        // Only names of the store's own making: a person's registry.reg.new, say, is theirs.
+        if (IsReplacementFileName(name, targetName)) {
             files.Remove(directory + '/' + name);
         }
     }

@@ -33,6 +33,12 @@ ApplyMessage NotSavedMessage(const clsRegistry& registry, const std::string& rea
     std::string text(kNotSavedText);
     text += ' ';
     text += reason;
+    if (registry.LastStoreCreatedKey()) {
+        // The key was written before the value failed: the store did change.
+        text += ". Its key, ";
+        text += kChatKeyPath;
+        text += ", was created before that and stays";
+    }
     const std::string location = registry.StoreLocation();
     if (location.empty()) {
         text += '.';

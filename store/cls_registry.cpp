@@ -69,13 +69,16 @@ bool clsRegistry::SetRegistryValue(std::int32_t hKey, std::string KeyName, std::
                                    std::int32_t& /*valueType*/, const std::int32_t& Flag) {
     lastStoreFailure_ = kErrorSuccess;
     lastStoreFailureText_.clear();
+    lastStoreCreatedKey_ = false;
     RegHandle handle = 0;
-    if (RegResult r = api_->CreateKey(AsHandle(hKey), KeyName, kKeyAllAccessNoStandardRights, handle, nullptr);
+    std::uint32_t disposition = 0;  // only for telling the user what a failed store changed
+    if (RegResult r = api_->CreateKey(AsHandle(hKey), KeyName, kKeyAllAccessNoStandardRights, handle, &disposition);
         r != kErrorSuccess) {
         lastStoreFailure_ = r;
         lastStoreFailureText_ = api_->LastFailureText();
         return false;
     }
+    lastStoreCreatedKey_ = disposition == kRegCreatedNewKey;
     OpenedKey key(*api_, handle);
 
     RegResult stored;

@@ -40,6 +40,8 @@ public:
     // words for it, taken at that call ("" when it had none), and where the values are kept (""
     // when there is nothing to name).
     RegResult LastStoreFailure() const { return lastStoreFailure_; }
+    // True when the last SetRegistryValue created its key, whatever became of the value.
+    bool LastStoreCreatedKey() const { return lastStoreCreatedKey_; }
     std::string StoreLocation() const { return api_->Location(); }
     const std::string& LastStoreFailureText() const { return lastStoreFailureText_; }
     bool CallsMayWait() const { return api_->CallsMayWait(); }
@@ -51,6 +53,7 @@ private:
     std::shared_ptr<RegistryApi> api_;
     RegResult lastStoreFailure_ = kErrorSuccess;
     std::string lastStoreFailureText_;
+    bool lastStoreCreatedKey_ = false;
 };
 
 }  // namespace zelquor::store

@@ -20,16 +20,15 @@ RegResult ResultForFileError(int error) {
     case 0: return kErrorSuccess;
     case EACCES:
     case EPERM:
-    case EROFS:
-    case ELOOP:  // a link where the store never follows one
-        return kErrorAccessDenied;
+    case EROFS: return kErrorAccessDenied;
     case ENOSPC:
     case EDQUOT: return kErrorDiskFull;
     case EFBIG: return kErrorFileTooLarge;
     case ENODEV: return kErrorBadFileType;
     case EWOULDBLOCK: return kErrorLockViolation;
-    case ENOENT:
-    case ENOTDIR: return kErrorPathNotFound;
+    case ENOENT: return kErrorStoreFolderMissing;
+    case ENOTDIR: return kErrorStoreNotAFolder;
+    case ELOOP: return kErrorStoreLinkLoop;
     default: return kErrorRegistryIoFailed;
     }
 }
@@ -55,13 +54,14 @@ RegResult FileBacking::Refresh(const std::string& resolved) {
     }
     if (r != 0) return ResultForFileError(r);
     permissions_ = status.permissions;
+    linkCount_ = status.linkCount;
     // Compared by content, not by size and time: a file system with coarse timestamps can
     // show a changed file with the old ones.
     if (tree_ && fileExists_ && content == content_) return kErrorSuccess;
 
     Forget();
     auto tree = std::make_unique<RegTree>();
-    if (!ParseRegFile(content, *tree)) return kErrorBadDatabase;
+    if (!ParseRegFile(content, *tree)) return IsOtherRegFileForm(content) ? kErrorStoreOtherForm : kErrorBadDatabase;
     tree_ = std::move(tree);
     fileExists_ = true;
     content_ = std::move(content);
@@ -70,6 +70,10 @@ RegResult FileBacking::Refresh(const std::string& resolved) {
 
 RegResult FileBacking::Read(const RegTree*& tree) {
     if (!file_.is_absolute()) return kErrorPathNotFound;
+    // A missing folder holds no store: that reads as empty.
+    if (int r = CheckFolderPath(files_, file_.parent_path().string()); r != 0 && r != ENOENT) {
+        return ResultForFileError(r);
+    }
     std::string resolved;
     if (int r = ResolveFile(files_, file_.string(), resolved); r != 0) return ResultForFileError(r);
     if (RegResult r = Refresh(resolved); r != kErrorSuccess) return r;
@@ -79,9 +83,11 @@ RegResult FileBacking::Read(const RegTree*& tree) {
 
 RegResult FileBacking::Update(const Change& change) {
     if (!file_.is_absolute()) return kErrorPathNotFound;
-    if (int r = CreateDirectories(files_, file_.parent_path().string(), kNewDirectoryPermissions); r != 0) {
-        return ResultForFileError(r);
-    }
+    const std::string folder = file_.parent_path().string();
+    // Checked before a missing folder is made (never through a link of someone else's) and after.
+    if (int r = CheckFolderPath(files_, folder); r != 0 && r != ENOENT) return ResultForFileError(r);
+    if (int r = CreateDirectories(files_, folder, kNewDirectoryPermissions); r != 0) return ResultForFileError(r);
+    if (int r = CheckFolderPath(files_, folder); r != 0) return ResultForFileError(r);
     std::string resolved;
     if (int r = ResolveFile(files_, file_.string(), resolved); r != 0) return ResultForFileError(r);
     ExclusiveFileLock lock(files_);
@@ -93,6 +99,9 @@ RegResult FileBacking::Update(const Change& change) {
     if (fileExists_) {
         if ((permissions_ & kAnyWritePermission) == 0) return kErrorAccessDenied;  // made read-only
         if (int r = files_.CheckWritable(resolved); r != 0) return ResultForFileError(r);
+        // The new file takes the store's name only: another name of the old one would go on
+        // showing the old values without anyone knowing.
+        if (linkCount_ > 1) return kErrorStoreHardLinked;
     }
 
     bool changed = false;
@@ -101,6 +110,11 @@ RegResult FileBacking::Update(const Change& change) {
 
     // From here the tree in memory is ahead of the file until the replace succeeds.
     std::string text = WriteRegFile(*tree_);
+    if (text.size() > limits_.maxFileBytes) {
+        // Written, it would lock every later read out: the change is dropped, the file stays.
+        Forget();
+        return kErrorStoreWouldBeTooLarge;
+    }
     if (int r = ReplaceFile(files_, resolved, text, permissions_); r != 0) {
         Forget();
         return ResultForFileError(r);

@@ -19,12 +19,18 @@ namespace zelquor::store {
 // replaces the file (new file created beside it, flushed, renamed over the old one). A file that
 // cannot be parsed is never overwritten: the change answers kErrorBadDatabase and the file stays
 // as it was. A store file that is a symbolic link of the user's own is written through to the
-// link's target; one the user made read-only is left alone (kErrorAccessDenied).
+// link's target; one the user made read-only is left alone (kErrorAccessDenied), and so is one
+// with hard links (kErrorStoreHardLinked): the rename would part them silently.
 class FileBacking : public TreeBacking {
 public:
     struct Limits {
-        std::size_t maxFileBytes =
-            8 * 1024 * 1024;  // a hostile file of tiny deep keys costs about 80 times its size in memory
+        // The largest file read, and written: a change that would give a larger file is refused
+        // before anything is written (kErrorStoreWouldBeTooLarge), as a file the store cannot read
+        // back would lose every value in it. A chat colour store holds the chat client's one
+        // DWORD and what few values a person adds by hand, some hundred bytes; 1 MiB is thousands
+        // of times that, while the worst file of that size (tiny keys nested deep, about 80 times
+        // its size in memory) still reads in well under a second.
+        std::size_t maxFileBytes = 1024 * 1024;
         std::chrono::milliseconds maxLockWait{3000};
     };
 
@@ -52,6 +58,7 @@ private:
     bool fileExists_ = false;
     std::string content_;  // the text tree_ was parsed from or written as
     std::uint32_t permissions_ = 0600;
+    std::uint64_t linkCount_ = 1;
 };
 
 // The result code for a failed file operation's errno value.

@@ -19,6 +19,11 @@ struct FileStatus {
     std::uint64_t size = 0;
     std::uint32_t permissions = 0;  // the nine rwx bits
     bool ownedByMe = false;         // owned by the effective user
+    bool ownedBySystem = false;     // owned by the superuser, as the system's own links are
+    std::uint64_t linkCount = 1;    // the names the file has (hard links)
+    // Which file it is: the same pair names the same file.
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
 };
 
 class FileSystem {
@@ -39,7 +44,8 @@ public:
     // Opens an existing file for reading. Never blocks (a FIFO opens at once) and never follows a
     // final symbolic link.
     virtual int OpenForReading(const std::string& path, Handle& handle) = 0;
-    // Creates a file that must not exist yet; a symbolic link there counts as existing.
+    // Creates a file that must not exist yet; a symbolic link there counts as existing and is
+    // never followed, so a link planted at a fresh name cannot lead the write elsewhere.
     virtual int CreateExclusive(const std::string& path, std::uint32_t permissions, Handle& handle) = 0;
     // Opens the lock file, creating it when missing; never follows a final symbolic link, never
     // truncates, never blocks.
@@ -51,8 +57,10 @@ public:
     virtual int SetPermissions(Handle handle, std::uint32_t permissions) = 0;
     // The file's data on the disk, and whatever reading it back needs.
     virtual int Flush(Handle handle) = 0;
-    // An exclusive lock on the whole file, or EWOULDBLOCK at once when another holds it. The lock
-    // goes with the last close.
+    // An exclusive lock on the whole file, or EWOULDBLOCK at once when another holds it. Handles
+    // that keep trying are served in the order of their first try: a handle answers EWOULDBLOCK
+    // while one that tried before it still waits, so that a writer which locks again at once
+    // cannot keep the others out. The lock, and the place in the queue, go with the close.
     virtual int TryLock(Handle handle) = 0;
     virtual int Close(Handle handle) = 0;
 

@@ -379,6 +379,16 @@ void AppendKey(std::string& out, const RegKey& key, std::string& path, bool isRo
 
 bool ParseRegFile(std::string_view text, RegTree& tree, std::string* error) { return Parser(text, tree).Run(error); }
 
+bool IsOtherRegFileForm(std::string_view text) {
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) return true;  // UTF-16, either order
+    if (text.size() >= 2 && (text[0] == '\0') != (text[1] == '\0')) return true;    // UTF-16 without a mark
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    while (!text.empty() && (IsBlank(text.front()) || text.front() == '\r' || text.front() == '\n')) {
+        text.remove_prefix(1);
+    }
+    return StartsWithNoCase(text, "Windows Registry Editor Version 5.00");
+}
+
 std::string WriteRegFile(const RegTree& tree) {
     std::string out = tree.linesBeforeHeader;
     out += kHeader;

@@ -29,4 +29,9 @@ bool ParseRegFile(std::string_view text, RegTree& tree, std::string* error = nul
 
 std::string WriteRegFile(const RegTree& tree);
 
+// True for a .reg file in a form of its own that this syntax is not: UTF-16 text (the registry
+// editor's export) or the header "Windows Registry Editor Version 5.00". Such a file is not damaged,
+// only not ours to read.
+bool IsOtherRegFileForm(std::string_view text);
+
 }  // namespace zelquor::store

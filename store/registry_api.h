@@ -34,6 +34,14 @@ inline constexpr RegResult kErrorMoreData = 234;
 inline constexpr RegResult kErrorBadDatabase = 1009;       // the store's file cannot be parsed
 inline constexpr RegResult kErrorRegistryIoFailed = 1016;  // the store's file cannot be read or written
 inline constexpr RegResult kErrorKeyDeleted = 1018;        // the key of an open handle is gone
+// What only our file store answers, about the folders on its path and what it would write. Bit 29
+// marks codes of an application's own: the registry itself never answers them.
+inline constexpr RegResult kErrorStoreFolderMissing = 0x20000001;    // a folder on the path is missing
+inline constexpr RegResult kErrorStoreNotAFolder = 0x20000002;       // a file stands where a folder should
+inline constexpr RegResult kErrorStoreLinkLoop = 0x20000003;         // the links on the path never end
+inline constexpr RegResult kErrorStoreWouldBeTooLarge = 0x20000004;  // the change would give a file no read takes
+inline constexpr RegResult kErrorStoreHardLinked = 0x20000005;       // other names a save would leave behind
+inline constexpr RegResult kErrorStoreOtherForm = 0x20000006;        // a .reg form the store does not read
 
 inline constexpr std::uint32_t kRegNone = 0;
 inline constexpr std::uint32_t kRegSz = 1;
@@ -43,6 +51,9 @@ inline constexpr std::uint32_t kRegDword = 4;
 inline constexpr std::uint32_t kRegDwordBigEndian = 5;
 inline constexpr std::uint32_t kRegLink = 6;
 inline constexpr std::uint32_t kRegMultiSz = 7;
+
+inline constexpr std::uint32_t kRegCreatedNewKey = 1;  // CreateKey's disposition
+inline constexpr std::uint32_t kRegOpenedExistingKey = 2;
 
 inline constexpr std::uint32_t kKeyQueryValue = 0x1;
 inline constexpr std::uint32_t kKeySetValue = 0x2;

@@ -16,6 +16,17 @@ std::string StoreFailureReason(RegResult result) {
     case kErrorBadDatabase: return "The store file is damaged and cannot be read";
     case kErrorRegistryIoFailed: return "The store file could not be read or written";
     case kErrorKeyDeleted: return "The key was deleted while it was open";
+    case kErrorStoreFolderMissing: return "A folder on the store file's path is missing, or a link there leads nowhere";
+    case kErrorStoreNotAFolder: return "Something on the store file's path that should be a folder is a file";
+    case kErrorStoreLinkLoop: return "The links on the store file's path lead round in a circle";
+    case kErrorStoreWouldBeTooLarge:
+        return "The store file would grow larger than the store can read back, so it was not written";
+    case kErrorStoreOtherForm:
+        return "The store file is in a form Zelquor does not read (a registry editor's export in UTF-16 or of "
+               "version 5), so it was left as it is";
+    case kErrorStoreHardLinked:
+        return "The store file has another name (a hard link) that a save would leave with the old values; "
+               "make that a symbolic link instead";
     default: return "The store failed with error " + std::to_string(result);
     }
 }

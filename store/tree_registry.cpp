@@ -8,13 +8,6 @@
 
 namespace zelquor::store {
 
-namespace {
-
-constexpr std::uint32_t kCreatedNewKey = 1;
-constexpr std::uint32_t kOpenedExistingKey = 2;
-
-}  // namespace
-
 TreeRegistry::TreeRegistry(std::unique_ptr<TreeBacking> backing, EnvLookup environment)
     : backing_(std::move(backing)), environment_(std::move(environment)) {}
 
@@ -66,7 +59,7 @@ RegResult TreeRegistry::CreateKey(RegHandle parent, std::string_view subKey, std
         });
         if (r != kErrorSuccess) return r;
     }
-    if (disposition) *disposition = created ? kCreatedNewKey : kOpenedExistingKey;
+    if (disposition) *disposition = created ? kRegCreatedNewKey : kRegOpenedExistingKey;
     result = Remember(std::move(path), access);
     return kErrorSuccess;
 }

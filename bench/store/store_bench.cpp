@@ -1,12 +1,14 @@
-// Cost of a set and a get through clsRegistry on per-user stores of 10, 1,000 and 100,000
-// values (100 values to a key), so that growth with the store's size shows. A set includes the
-// lock, the write of the whole file and its flush to disk; a first get includes parsing the file
-// (the start-up read); a later get reads the file, finds its content unchanged and parses
-// nothing. The store lives under $TMPDIR (default /tmp): its file system decides the flush's cost.
+// Cost of a set and a get through clsRegistry on per-user stores of 10, 1,000 and 30,000 values
+// (100 values to a key; 30,000 is about the most that fit the store's limit), so that growth with
+// the store's size shows. A set includes the lock, the write of the whole file and its flush to
+// disk; a first get includes parsing the file (the start-up read); a later get reads the file,
+// finds its content unchanged and parses nothing. The store lives under $TMPDIR (default /tmp):
+// its file system decides the flush's cost.
 //
-// BM_DeepStore: a valid 5 MB file of keys 511 levels deep (each line branching at the top, so
-// every line names 511 keys): one start-up read and one set, with the heap the parsed store
-// holds and the file's size after the set.
+// BM_LargestRead and BM_LargestSet: the largest stores the store reads, files just under its
+// limit in three shapes (keys 511 levels deep, each line branching at the top, so every line
+// names 511 keys: the most memory per byte; dword values; one long text): the start-up read (a
+// fresh store, parse included) with the heap the parsed store holds, and a set of the chat value.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -14,11 +16,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "store/chat_font_colour.h"
 #include "store/cls_registry.h"
+#include "store/file_backing.h"
 #include "store/reg_file_format.h"
 #include "store/user_registry.h"
 
@@ -92,38 +96,78 @@ void BM_FirstGet(benchmark::State& state) {
     }
 }
 
-std::string DeepKeysFile(std::size_t bytes) {
-    std::string chain;
-    for (int level = 1; level < 511; ++level) chain += "\\a";
-    std::string text = "REGEDIT4\n\n";
-    for (int line = 0; text.size() < bytes; ++line)
-        text += "[HKEY_CURRENT_USER\\b" + std::to_string(line) + chain + "]\n\n";
-    return text;
+const std::size_t kLimit = FileBacking::Limits{}.maxFileBytes;
+const std::string kChatSection =
+    "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Gaming Zone\\Chat]\n"
+    "\"FontColor\"=dword:000000ff\n";
+
+// Lines added while the file stays under the limit, with room for the set to grow it.
+std::string FillToLimit(std::string text, const std::function<std::string(int)>& line) {
+    const std::size_t room = kLimit - 64;
+    for (int i = 0;; ++i) {
+        std::string next = line(i);
+        if (text.size() + next.size() > room) return text;
+        text += next;
+    }
 }
 
-void BM_DeepStore(benchmark::State& state) {
-    BenchStore store(DeepKeysFile(5 * 1000 * 1000));
-    const double before = static_cast<double>(store.FileSize());
+std::string LargestStore(int shape) {
+    switch (shape) {
+    case 0: {
+        std::string chain;
+        for (int level = 1; level < 511; ++level) chain += "\\a";
+        return FillToLimit(kChatSection,
+                           [&](int i) { return "\n[HKEY_CURRENT_USER\\b" + std::to_string(i) + chain + "]\n"; });
+    }
+    case 1:
+        return FillToLimit(kChatSection, [](int i) {
+            return (i % 100 == 0 ? "\n[HKEY_CURRENT_USER\\Software\\Bench\\Key" + std::to_string(i / 100) + "]\n"
+                                 : std::string()) +
+                   "\"Value" + std::to_string(i) + "\"=dword:000000ff\n";
+        });
+    default: {
+        std::string text = kChatSection + "\"Long\"=\"";
+        text += std::string(kLimit - 64 - text.size(), 'x');
+        return text + "\"\n";
+    }
+    }
+}
+
+const char* const kShapeNames[] = {"deep_keys", "dword_values", "one_text"};
+
+void BM_LargestRead(benchmark::State& state) {
+    BenchStore store(LargestStore(static_cast<int>(state.range(0))));
+    state.SetLabel(kShapeNames[state.range(0)]);
     double heap = 0;
     for (auto _ : state) {
         const std::size_t start = mallinfo2().uordblks;
         clsRegistry registry = store.Open();
-        benchmark::DoNotOptimize(registry.GetRegistryValue(kChatRoot, kKey, kName));
+        if (registry.GetRegistryValue(kChatRoot, kKey, kName) != Variant::Long(255))
+            state.SkipWithError("the read failed");
         heap = static_cast<double>(mallinfo2().uordblks - start);
-        std::int32_t valueType = 3;
-        if (!registry.SetRegistryValue(kChatRoot, kKey, kName, Variant::Long(255), valueType))
+    }
+    state.counters["file_bytes"] = static_cast<double>(store.FileSize());
+    state.counters["heap_bytes_parsed"] = heap;
+}
+
+void BM_LargestSet(benchmark::State& state) {
+    BenchStore store(LargestStore(static_cast<int>(state.range(0))));
+    state.SetLabel(kShapeNames[state.range(0)]);
+    clsRegistry registry = store.Open();
+    std::int32_t colour = 0, valueType = 3;
+    for (auto _ : state) {
+        if (!registry.SetRegistryValue(kChatRoot, kKey, kName, Variant::Long(++colour & 0xFFFFFF), valueType))
             state.SkipWithError("the set failed");
     }
-    state.counters["file_bytes_before"] = before;
-    state.counters["file_bytes_after"] = static_cast<double>(store.FileSize());
-    state.counters["heap_bytes_parsed"] = heap;
+    state.counters["file_bytes"] = static_cast<double>(store.FileSize());
 }
 
 }  // namespace
 
-BENCHMARK(BM_DeepStore)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Set)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Get)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FirstGet)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LargestRead)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargestSet)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Set)->Arg(10)->Arg(1000)->Arg(30000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Get)->Arg(10)->Arg(1000)->Arg(30000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstGet)->Arg(10)->Arg(1000)->Arg(30000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

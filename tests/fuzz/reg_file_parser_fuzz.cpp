@@ -21,8 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::string written = WriteRegFile(tree);
-    // Spelling a dword or a byte out in full at most triples what the input spent on it.
-    if (written.size() > 3 * size + 64) std::abort();
+    // The most a written file spends per input byte: a text that is not UTF-8 (one byte each in
+    // the input) is written as hex, since the file stays UTF-8, at "xx," a byte plus a "\\", a
+    // line end and a two-blank indent every 25 bytes: 79 characters for 25 bytes, under 16/5.
+    if (5 * written.size() > 16 * size + 5 * 64) std::abort();
     RegTree reread;
     if (!ParseRegFile(written, reread, &error)) std::abort();
     if (!reread.SameContentAs(tree)) std::abort();

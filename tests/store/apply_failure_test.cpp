@@ -34,6 +34,9 @@ TEST(ApplyFailureTest, TheStopBoxNamesTheReasonAndTheStoreFile) {
         std::function<void()> setUp;
         std::string reason;
     };
+    const std::string kOtherForm =
+        "The store file is in a form Zelquor does not read (a registry editor's export in UTF-16 or of version 5), so "
+        "it was left as it is";
     const Case cases[] = {
         {"read-only", [&] { fs::permissions(file, fs::perms::owner_read); }, "Access to the store file was denied"},
         {"sparse and huge", [&] { ASSERT_EQ(::truncate(file.c_str(), 8LL << 30), 0); }, "The store file is too large"},
@@ -51,6 +54,35 @@ TEST(ApplyFailureTest, TheStopBoxNamesTheReasonAndTheStoreFile) {
              ASSERT_EQ(::flock(heldLock, LOCK_EX), 0);
          },
          "Another program has kept the store file locked for too long"},
+        {"the registry editor's export, UTF-16 with its mark and CRLF",
+         [&] {
+             const std::string text =
+                 "Windows Registry Editor Version 5.00\r\n\r\n"
+                 "[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Gaming Zone\\Chat]\r\n"
+                 "\"FontColor\"=dword:00000010\r\n";
+             std::string utf16 = "\xFF\xFE";
+             for (char c : text) utf16 += std::string{c, '\0'};
+             WriteFile(file, utf16);
+         },
+         kOtherForm},
+        {"a version 5 export in UTF-8",
+         [&] {
+             WriteFile(file,
+                       "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Chat]\n\"V\"=dword:00000001\n");
+         },
+         kOtherForm},
+        {"hard-linked", [&] { fs::create_hard_link(file, file.parent_path() / "registry-backup.reg"); },
+         "The store file has another name (a hard link) that a save would leave with the old values; make that a "
+         "symbolic link instead"},
+        {"a set that would outgrow what a read accepts",
+         [&] {
+             // Hand-written text that is not UTF-8 comes back as hex, three times its size.
+             WriteFile(file,
+                       "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Gaming Zone\\Chat]\n"
+                       "\"FontColor\"=dword:00000010\n\"Nick\"=\"\xe9" +
+                           std::string(FileBacking::Limits{}.maxFileBytes / 2, 'a') + "\"\n");
+         },
+         "The store file would grow larger than the store can read back, so it was not written"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -59,6 +91,7 @@ TEST(ApplyFailureTest, TheStopBoxNamesTheReasonAndTheStoreFile) {
                   "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Gaming Zone\\Chat]\n"
                   "\"FontColor\"=dword:00000010\n");
         c.setUp();
+        const std::string otherForm = c.reason == kOtherForm ? testing::ReadFile(file) : "";
         clsRegistry registry(std::make_shared<TreeRegistry>(std::make_unique<FileBacking>(
             file, SystemFileSystem(), FileBacking::Limits{.maxLockWait = std::chrono::milliseconds(50)})));
         const ApplyMessage message = ApplyChatFontColour(registry, "255");
@@ -66,9 +99,76 @@ TEST(ApplyFailureTest, TheStopBoxNamesTheReasonAndTheStoreFile) {
         EXPECT_EQ(message.title, "Error");
         EXPECT_EQ(message.style, kMessageStyleStop);
         EXPECT_EQ(message.text, "The color could not be saved. " + c.reason + ":\n" + file.string());
+        if (c.reason == kOtherForm) {
+            EXPECT_EQ(testing::ReadFile(file), otherForm) << "left as it is";
+        }
         if (heldLock >= 0) ::close(heldLock);
         heldLock = -1;
         fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
+    }
+}
+
+TEST(ApplyFailureTest, TheStopBoxNamesWhatIsWrongWithTheFoldersOnTheStoresPath) {
+    TempDir dir;
+    const fs::path config = dir.Path() / "config";
+    const fs::path home = dir.Path() / "home";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        fs::path xdgConfigHome;  // empty: unset, the store is under home
+        std::string reason;
+    };
+    const std::string notAFolder = "Something on the store file's path that should be a folder is a file";
+    const Case cases[] = {
+        {"XDG_CONFIG_HOME is a file", [&] { WriteFile(config, "a file"); }, config, notAFolder},
+        {"XDG_CONFIG_HOME is a link that leads nowhere",
+         [&] { fs::create_directory_symlink(dir.Path() / "gone", config); }, config,
+         "A folder on the store file's path is missing, or a link there leads nowhere"},
+        {"~/.config/zelquor is a file", [&] { WriteFile(home / ".config" / "zelquor", "a file"); }, {}, notAFolder},
+        {"XDG_CONFIG_HOME is a link to itself", [&] { fs::create_directory_symlink("config", config); }, config,
+         "The links on the store file's path lead round in a circle"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"config", "home", "gone"}) fs::remove_all(dir.Path() / name);
+        fs::create_directory(home);
+        c.make();
+        const fs::path file =
+            UserStorePath(c.xdgConfigHome.empty() ? nullptr : c.xdgConfigHome.c_str(), home.c_str(), nullptr);
+        clsRegistry registry(OpenFileRegistry(file));
+        EXPECT_EQ(StartupReadText(registry), "");
+        const ApplyMessage message = ApplyChatFontColour(registry, "255");
+        EXPECT_EQ(message.style, kMessageStyleStop);
+        EXPECT_EQ(message.text, "The color could not be saved. " + c.reason + ":\n" + file.string());
+        EXPECT_FALSE(fs::exists(dir.Path() / "gone")) << "nothing is made where a link leads";
+    }
+}
+
+TEST(ApplyFailureTest, WhenTheKeyWasCreatedButTheValueFailedTheStopBoxSaysTheKeyStays) {
+    TempDir dir;
+    const fs::path file = dir.Path() / "registry.reg";
+    struct Case {
+        const char* what;
+        bool keyThereBefore;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a new key", false,
+         "The color could not be saved. The disk is full. Its key, Software\\Microsoft\\Internet Gaming Zone\\Chat, "
+         "was created before that and stays."},
+        {"a key that was there", true, "The color could not be saved. The disk is full."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(file, c.keyThereBefore
+                            ? "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Gaming Zone\\Chat]\n"
+                            : "REGEDIT4\n");
+        auto store = OpenFileRegistry(file);
+        auto failing = std::make_shared<testing::RecordingRegistry>(*store);
+        failing->FailWith(testing::Call::SetValue, kErrorDiskFull);
+        clsRegistry registry(failing);
+        EXPECT_EQ(ApplyChatFontColour(registry, "255").text, c.text);
+        EXPECT_NE(testing::ReadFile(file).find("Internet Gaming Zone\\Chat]"), std::string::npos);
     }
 }
 

@@ -189,7 +189,7 @@ TEST_F(ClsRegistryTest, QueriesOnceWithA1024ByteBufferAndOnceMoreWithTheReported
         {1023, {1024}},
         {1024, {1024, 1025}},
         {1499, {1024, 1500}},
-        {3 * 1024 * 1024, {1024, 3 * 1024 * 1024 + 1}},
+        {512 * 1024, {1024, 512 * 1024 + 1}},  // half the file store's limit
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.textLength);
@@ -233,6 +233,34 @@ TEST_F(ClsRegistryTest, ConvertsWhatWasStoredByItsType) {
         PlantRaw(kKey, "V", c.type, c.data);
         EXPECT_EQ(Get("V"), c.expected);
     }
+}
+
+TEST_F(ClsRegistryTest, ASizeThatLeavesOutTheZeroAfterStringDataCountsIt) {
+    // As the registry's own calls do: a caller that gives the length of a text without its
+    // terminating zero stores the zero too, for the string types only.
+    struct Case {
+        const char* what;
+        std::uint32_t type;
+        Bytes buffer;  // the data and the byte after them
+        std::uint32_t size;
+        Bytes stored;
+    };
+    const Case cases[] = {
+        {"text followed by its zero", kRegSz, Text({"abc\0", 4}), 3, Text({"abc\0", 4})},
+        {"expandable text followed by its zero", kRegExpandSz, Text({"abc\0", 4}), 3, Text({"abc\0", 4})},
+        {"multi-string followed by a zero", kRegMultiSz, Text({"a\0b\0", 4}), 3, Text({"a\0b\0", 4})},
+        {"text followed by another byte", kRegSz, Text("abcd"), 3, Text("abc")},
+        {"text whose size ends in its zero", kRegSz, Text({"ab\0\0", 4}), 3, Text({"ab\0", 3})},
+        {"binary followed by a zero", kRegBinary, Bytes{1, 2, 0}, 2, Bytes{1, 2}},
+    };
+    RegHandle h;
+    ASSERT_EQ(raw_.CreateKey(kHkeyCurrentUser, kKey, kKeyAllAccessNoStandardRights, h, nullptr), kErrorSuccess);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(raw_.SetValue(h, "V", c.type, c.buffer.data(), c.size), kErrorSuccess);
+        EXPECT_EQ(Raw(kKey, "V"), (RawValue{c.type, c.stored}));
+    }
+    raw_.CloseKey(h);
 }
 
 TEST_F(ClsRegistryTest, ExpandsEnvironmentReferencesOfExpandableStrings) {

@@ -21,6 +21,10 @@ int FaultyFileSystem::Count(FileOp op) const {
 int FaultyFileSystem::Enter(FileOp op, const std::string& what) {
     log_.push_back(std::string(FileOpName(op)) + ' ' + what);
     ++counts_[op];
+    if (auto action = actions_.find(op); action != actions_.end()) {
+        const auto run = action->second;  // the action may replace itself
+        run(what);
+    }
     auto it = failures_.find(op);
     return it == failures_.end() ? 0 : it->second;
 }
@@ -36,6 +40,7 @@ int FaultyFileSystem::Status(const std::string& path, bool followLinks, FileStat
     if (r == 0 && status.kind == FileKind::SymbolicLink &&
         std::find(disowned_.begin(), disowned_.end(), path) != disowned_.end()) {
         status.ownedByMe = false;
+        status.ownedBySystem = false;
     }
     return r;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ public:
     void Heal() { failures_.clear(); }
     // Links at these paths are reported as belonging to someone else.
     void DisownLink(const std::string& path) { disowned_.push_back(path); }
+    // Runs action, with what the log names, just before each call of op reaches the system: the
+    // moment another process could change the files under the store's feet.
+    void Before(FileOp op, std::function<void(const std::string& what)> action) { actions_[op] = std::move(action); }
 
     const std::vector<std::string>& Log() const { return log_; }
     void ClearLog() { log_.clear(); }
@@ -75,6 +79,7 @@ private:
 
     FileSystem& real_ = SystemFileSystem();
     std::map<FileOp, int> failures_;
+    std::map<FileOp, std::function<void(const std::string&)>> actions_;
     std::vector<std::string> disowned_;
     std::map<Handle, std::string> paths_;
     std::vector<std::string> log_;

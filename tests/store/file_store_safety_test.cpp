@@ -4,8 +4,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,7 +17,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "faulty_file_system.h"
 #include "store/atomic_file.h"
@@ -170,7 +171,7 @@ TEST_F(FileStoreSafetyTest, ALockHeldTooLongIsGivenUpAfterABoundedWait) {
     FaultyFileSystem files;
     files.Fail(FileOp::TryLock, EWOULDBLOCK);
     EXPECT_EQ(Store(*Open(files, {.maxLockWait = std::chrono::milliseconds(300)}), 2), kErrorLockViolation);
-    EXPECT_EQ(files.Count(FileOp::Pause), 30) << "10 ms pauses up to the limit";
+    EXPECT_EQ(files.Count(FileOp::Pause), 60) << "5 ms pauses up to the limit";
     EXPECT_EQ(files.Count(FileOp::CreateExclusive), 0);
     EXPECT_EQ(ReadFile(file_), before);
 
@@ -192,12 +193,13 @@ TEST_F(FileStoreSafetyTest, NeverFollowsALinkPlantedForTheNewFileOrTheLock) {
     const fs::path elsewhere = dir_.Path() / "elsewhere";
     fs::create_directory(elsewhere);
 
-    // The new file's old fixed name, linked to a file of someone else's.
+    // The new file's old fixed name, linked to a file of someone else's: not written through,
+    // and not the store's to remove either.
     fs::create_symlink(victim, file_.string() + ".new");
     EXPECT_EQ(Store(*Open(), 2), kErrorSuccess);
     EXPECT_EQ(ReadFile(victim), "not the store's\n");
     EXPECT_EQ(fs::status(victim).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_FALSE(fs::is_symlink(file_.string() + ".new")) << "the planted link is cleared away";
+    EXPECT_TRUE(fs::is_symlink(file_.string() + ".new"));
     EXPECT_EQ(Load(*Open()), 2);
 
     // The lock file, linked to a name in another folder: nothing is created there.
@@ -243,16 +245,15 @@ TEST_F(FileStoreSafetyTest, AStoreFileThatIsTheUsersOwnLinkIsWrittenThroughToIts
 int RunWithin10Seconds(const std::function<int()>& body) {
     const pid_t child = ::fork();
     if (child == 0) ::_exit(body());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // The kernel says when the child ends: no waiting in steps.
+    const int ended = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+    pollfd watch{ended, POLLIN, 0};
+    const bool inTime = ended >= 0 && ::poll(&watch, 1, 10000) == 1;
+    if (ended >= 0) ::close(ended);
+    if (!inTime) ::kill(child, SIGKILL);
     int status = 0;
-    while (::waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    ::waitpid(child, &status, 0);
+    if (!inTime) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
 }
 
@@ -336,13 +337,16 @@ TEST_F(FileStoreSafetyTest, TheNextWriteClearsAwayWhatKilledWritersLeft) {
     Seed(1);
     const std::string dir = file_.parent_path().string();
     WriteFile(file_.string() + ".new-0123456789ab", "half a file");
-    WriteFile(file_.string() + ".new", "an older version's half file");
+    // Names like the store's own that it never makes are a person's files.
+    WriteFile(file_.string() + ".new", "a person's next version");
     WriteFile(dir + "/registry.reg.bak", "a person's backup");
     WriteFile(dir + "/registry.reg.new-backup", "another");
+    WriteFile(dir + "/registry.reg.new-0123456789AB", "and another");
     ASSERT_EQ(Store(*Open(), 2), kErrorSuccess);
     auto left = Leftovers(file_.parent_path());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"registry.reg.bak", "registry.reg.new-backup"}));
+    EXPECT_EQ(left, (std::vector<std::string>{"registry.reg.bak", "registry.reg.new", "registry.reg.new-0123456789AB",
+                                              "registry.reg.new-backup"}));
 }
 
 TEST_F(FileStoreSafetyTest, WithNoHomeTheStoreIsKeptNowhere) {
@@ -362,6 +366,207 @@ TEST_F(FileStoreSafetyTest, WithNoHomeTheStoreIsKeptNowhere) {
     }
     fs::current_path(previous);
     EXPECT_TRUE(fs::is_empty(dir_.Path()));
+}
+
+// Stores Chat\name as the given type and bytes: the code of the first call that failed.
+RegResult StoreBytes(RegistryApi& store, const std::string& name, std::uint32_t type, const std::string& bytes) {
+    RegHandle h = 0;
+    if (RegResult r = store.CreateKey(kHkeyCurrentUser, "Chat", kKeyAllAccessNoStandardRights, h, nullptr)) return r;
+    const RegResult r = store.SetValue(h, name, type, reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                       static_cast<std::uint32_t>(bytes.size()));
+    store.CloseKey(h);
+    return r;
+}
+
+TEST_F(FileStoreSafetyTest, ASetIsRefusedBeforeAnythingIsWrittenWhenItsFileWouldOutgrowWhatAReadAccepts) {
+    // The edge of the program's own limit: a text padding the file to just under it, to it and
+    // one byte over it.
+    const std::size_t limit = FileBacking::Limits{}.maxFileBytes;
+    Seed(1);
+    ASSERT_EQ(StoreBytes(*Open(), "Pad", kRegSz, std::string(1, '\0')), kErrorSuccess);
+    const std::size_t base = fs::file_size(file_);
+    struct Edge {
+        std::size_t fileSize;
+        RegResult expected;
+    };
+    for (const Edge& edge :
+         {Edge{limit - 1, kErrorSuccess}, Edge{limit, kErrorSuccess}, Edge{limit + 1, kErrorStoreWouldBeTooLarge}}) {
+        SCOPED_TRACE(edge.fileSize);
+        const std::string before = ReadFile(file_);
+        FaultyFileSystem files;
+        auto store = Open(files);
+        EXPECT_EQ(StoreBytes(*store, "Pad", kRegSz, std::string(edge.fileSize - base, 'x') + '\0'), edge.expected);
+        if (edge.expected == kErrorSuccess) {
+            EXPECT_EQ(fs::file_size(file_), edge.fileSize);
+        } else {
+            EXPECT_EQ(files.Count(FileOp::CreateExclusive), 0) << "nothing was written";
+            EXPECT_EQ(ReadFile(file_), before);
+        }
+        EXPECT_EQ(Load(*store), 1) << "the store reads what is on disk, not the refused change";
+        EXPECT_EQ(Load(*Open()), 1);
+    }
+
+    // Changes that grow the file more than they seem to: a hand-written text that is not UTF-8
+    // is written back as hex, three times its size; a large binary value.
+    struct Case {
+        const char* what;
+        std::function<RegResult(RegistryApi&)> set;
+    };
+    const Case cases[] = {
+        {"any set beside a text that is not UTF-8", [](RegistryApi& store) { return Store(store, 2); }},
+        {"a binary value of 4 MiB",
+         [](RegistryApi& store) { return StoreBytes(store, "Big", kRegBinary, std::string(4 << 20, '\x5a')); }},
+    };
+    const std::string handWritten =
+        "REGEDIT4\n\n[HKEY_CURRENT_USER\\Chat]\n\"FontColor\"=dword:00000001\n\"Nick\"=\"\xe9" +
+        std::string(limit / 2, 'a') + "\"\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(file_, handWritten);
+        auto store = Open();
+        ASSERT_EQ(Load(*store), 1);
+        EXPECT_EQ(c.set(*store), kErrorStoreWouldBeTooLarge);
+        EXPECT_EQ(ReadFile(file_), handWritten);
+        EXPECT_EQ(Load(*store), 1);
+        EXPECT_EQ(Leftovers(file_.parent_path()), std::vector<std::string>{});
+    }
+}
+
+TEST_F(FileStoreSafetyTest, ASaveWhoseRenameSucceededIsSavedEvenWhenTheFolderCannotBeFlushed) {
+    Seed(1);
+    FaultyFileSystem files;
+    files.Fail(FileOp::FlushDirectory, EIO);
+    EXPECT_EQ(Store(*Open(files), 2), kErrorSuccess);
+    EXPECT_EQ(files.Count(FileOp::FlushDirectory), 1);
+    EXPECT_EQ(Load(*Open()), 2);
+}
+
+TEST_F(FileStoreSafetyTest, ALinkPlantedAtTheNewFilesNameJustBeforeItIsCreatedIsNeitherFollowedNorReplaced) {
+    Seed(1);
+    const fs::path victim = dir_.Path() / "victim";
+    WriteFile(victim, "not the store's\n");
+    FaultyFileSystem files;
+    std::string planted;
+    files.Before(FileOp::CreateExclusive, [&](const std::string& temp) {
+        if (!planted.empty()) return;
+        planted = temp;
+        fs::create_symlink(victim, temp);
+    });
+    EXPECT_EQ(Store(*Open(files), 2), kErrorSuccess);
+    EXPECT_EQ(files.Count(FileOp::CreateExclusive), 2) << "the taken name is left, a fresh one is tried";
+    EXPECT_EQ(ReadFile(victim), "not the store's\n");
+    EXPECT_TRUE(fs::is_symlink(planted));
+    EXPECT_FALSE(fs::is_symlink(file_));
+    EXPECT_EQ(Load(*Open()), 2);
+}
+
+TEST_F(FileStoreSafetyTest, ALockFileRemovedWhileHeldLetsNoSecondWriterIn) {
+    Seed(1);
+    const std::string before = ReadFile(file_);
+    const std::string lockFile = file_.string() + ".lock";
+    // One writer holds the lock; ours waits on the same lock file. Meanwhile someone removes it
+    // and a third writer creates it anew and locks that; then the first lets go.
+    const int first = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(first, 0);
+    ASSERT_EQ(::flock(first, LOCK_EX), 0);
+    int third = -1;
+    FaultyFileSystem files;
+    files.Before(FileOp::Pause, [&](const std::string&) {
+        if (third >= 0) return;
+        fs::remove(lockFile);
+        third = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(third, 0);
+        ASSERT_EQ(::flock(third, LOCK_EX), 0);
+        ::close(first);
+    });
+    auto store = Open(files, {.maxLockWait = std::chrono::milliseconds(200)});
+    EXPECT_EQ(Store(*store, 2), kErrorLockViolation) << "the third writer still holds the lock";
+    EXPECT_EQ(ReadFile(file_), before);
+    ::close(third);
+    EXPECT_EQ(Store(*store, 2), kErrorSuccess);
+}
+
+TEST_F(FileStoreSafetyTest, AHardLinkedStoreFileIsNotPartedFromItsOtherName) {
+    Seed(1);
+    const fs::path other = dir_.Path() / "backup.reg";
+    fs::create_hard_link(file_, other);
+    const std::string before = ReadFile(file_);
+    auto store = Open();
+    EXPECT_EQ(Load(*store), 1);
+    EXPECT_EQ(Store(*store, 2), kErrorStoreHardLinked);
+    EXPECT_EQ(ReadFile(file_), before);
+    EXPECT_EQ(fs::hard_link_count(file_), 2u) << "both names still name one file";
+    fs::remove(other);
+    EXPECT_EQ(Store(*store, 2), kErrorSuccess);
+}
+
+TEST_F(FileStoreSafetyTest, LinksSomeoneElseOwnsAreRefusedOnEveryFolderOfThePath) {
+    // Each case makes the store's folder reachable through links and names the link whose owner
+    // is someone else; the target folder holds a store file that must stay untouched.
+    const fs::path target = dir_.Path() / "theirs";
+    const std::string theirs = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Chat]\n\"FontColor\"=dword:00000001\n";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        fs::path disowned;
+    };
+    const fs::path config = dir_.Path() / "config";
+    const Case cases[] = {
+        {"the store's folder is their link",
+         [&] {
+             fs::create_directory(config);
+             fs::create_directory_symlink(target, config / "zelquor");
+         },
+         config / "zelquor"},
+        {"a folder above it is their link", [&] { fs::create_directory_symlink(target.parent_path() / "mid", config); },
+         config},
+        {"my link leads through theirs",
+         [&] {
+             fs::create_directory(dir_.Path() / "mine");
+             fs::create_directory_symlink(target, dir_.Path() / "mine" / "hop");
+             fs::create_directory(config);
+             fs::create_directory_symlink("../mine/hop", config / "zelquor");
+         },
+         dir_.Path() / "mine" / "hop"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"config", "mine", "mid", "theirs"}) fs::remove_all(dir_.Path() / name);
+        fs::create_directory(target);
+        fs::create_directory(dir_.Path() / "mid");
+        fs::create_directory_symlink(target, dir_.Path() / "mid" / "zelquor");
+        WriteFile(target / "registry.reg", theirs);
+        c.make();
+        file_ = config / "zelquor" / "registry.reg";
+        ASSERT_EQ(Load(*Open()), 1) << "links that are mine are followed";
+
+        FaultyFileSystem files;
+        files.DisownLink(c.disowned.string());
+        auto store = Open(files);
+        EXPECT_EQ(Load(*store), -kErrorAccessDenied);
+        EXPECT_EQ(Store(*store, 2), kErrorAccessDenied);
+        EXPECT_EQ(ReadFile(target / "registry.reg"), theirs);
+        EXPECT_EQ(Leftovers(target), std::vector<std::string>{});
+    }
+}
+
+TEST_F(FileStoreSafetyTest, NoFolderIsMadeThroughALinkSomeoneElseOwns) {
+    // A key opened while the path was sound; then the folder becomes their link to a folder
+    // without the store's.
+    file_ = dir_.Path() / "config" / "zelquor" / "registry.reg";
+    FaultyFileSystem files;
+    auto store = Open(files);
+    RegHandle h = 0;
+    ASSERT_EQ(store->CreateKey(kHkeyCurrentUser, "Chat", kKeyAllAccessNoStandardRights, h, nullptr), kErrorSuccess);
+    const fs::path theirs = dir_.Path() / "theirs";
+    fs::create_directory(theirs);
+    fs::remove_all(dir_.Path() / "config");
+    fs::create_directory_symlink(theirs, dir_.Path() / "config");
+    files.DisownLink((dir_.Path() / "config").string());
+    const std::uint8_t bytes[4] = {1, 0, 0, 0};
+    EXPECT_EQ(store->SetValue(h, "FontColor", kRegDword, bytes, 4), kErrorAccessDenied);
+    EXPECT_TRUE(fs::is_empty(theirs));
+    store->CloseKey(h);
 }
 
 }  // namespace

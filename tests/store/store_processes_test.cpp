@@ -88,6 +88,35 @@ TEST(StoreProcessesTest, ConcurrentWritersLoseNoWriteAndReadersSeeWholeFiles) {
     RecordProperty("snapshots", snapshots);
 }
 
+TEST(StoreProcessesTest, BusyWritersTakeTurnsWithinTheProgramsWaitForTheLock) {
+    // 32 writers that each set values one after the other, waiting for the lock no longer than
+    // the program does: a writer that locks again the moment it lets go must not keep the others
+    // waiting until they give up, though no one holds the lock for long.
+    TempDir dir;
+    const auto file = dir.Path() / "registry.reg";
+    constexpr int kWriters = 32, kValuesEach = 25;
+    std::vector<pid_t> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.push_back(StartWriter(
+            {file, "Software\\Busy", "w" + std::to_string(w) + "_", std::to_string(kValuesEach), "--program-wait"}));
+    }
+    int gaveUp = 0;
+    for (pid_t pid : writers) {
+        const int status = WaitFor(pid);
+        gaveUp += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(gaveUp, 0) << "writers saw the lock held too long";
+    const RegTree tree = Snapshot(file);
+    int stored = 0;
+    for (int w = 0; w < kWriters; ++w) {
+        for (int i = 0; i < kValuesEach; ++i) {
+            stored += Dword(tree, {"Software", "Busy"}, "w" + std::to_string(w) + "_" + std::to_string(i)) ==
+                      static_cast<std::uint32_t>(i);
+        }
+    }
+    EXPECT_EQ(stored, kWriters * kValuesEach);
+}
+
 // The new files a writer is writing beside the store file now.
 std::set<std::string> ReplacementFiles(const std::filesystem::path& file) {
     std::set<std::string> names;
@@ -104,7 +133,7 @@ TEST(StoreProcessesTest, AWriterKilledInTheMiddleOfItsWriteLeavesTheOldValueOrTh
     // Ballast makes each write long enough for a kill to land inside it.
     RegTree seed;
     RegKey& key = seed.Create({"Chat"});
-    std::vector<std::uint8_t> ballast(400 * 1024);
+    std::vector<std::uint8_t> ballast(300 * 1024);  // written as hex: within the store's 1 MiB
     for (std::size_t i = 0; i < ballast.size(); ++i) ballast[i] = static_cast<std::uint8_t>(i * 31);
     key.SetValue("Ballast", kRegBinary, ballast);
     key.SetValue("FontColor", kRegDword, {1, 0, 0, 0});
@@ -124,20 +153,29 @@ TEST(StoreProcessesTest, AWriterKilledInTheMiddleOfItsWriteLeavesTheOldValueOrTh
         }
         if (!writing) {  // it finished first: the write went through whole
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-            current = *Dword(Snapshot(file), {"Chat"}, "FontColor");
+            ASSERT_EQ(Dword(Snapshot(file), {"Chat"}, "FontColor"), ++current);
             continue;
         }
         ::kill(writer, SIGKILL);
         status = WaitFor(writer);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the kill landed before the writer ended";
-        ++killedWhileWriting;
+        // The writer may have finished between its new file showing and the kill: then its write
+        // went through whole. Killed, it left the old value or, killed after its rename, the new.
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << "attempt " << attempt;
 
         const RegTree tree = Snapshot(file);
         const auto value = Dword(tree, {"Chat"}, "FontColor");
-        ASSERT_TRUE(value == current || value == current + 1) << "attempt " << attempt;
+        if (killed) {
+            ASSERT_TRUE(value == current || value == current + 1) << "attempt " << attempt;
+        } else {
+            ASSERT_EQ(value, current + 1) << "attempt " << attempt << ": a writer that finished wrote";
+        }
         const RegValue* kept = tree.Find({"Chat"})->FindValue("Ballast");
         ASSERT_TRUE(kept && kept->data == ballast);
-        (*value == current ? keptOld : tookNew) += 1;
+        if (killed) {
+            ++killedWhileWriting;
+            (*value == current ? keptOld : tookNew) += 1;
+        }
         current = *value;
     }
     EXPECT_EQ(killedWhileWriting, kKills);

@@ -8,6 +8,7 @@ tool=$2
 run() { sh "$(dirname "$0")/run_in_wine.sh" "$prefix" "$@"; }
 key='HKCU\Software\Microsoft\Internet Gaming Zone\Chat'
 fail() { echo "FAILED: $*"; exit 1; }
+sh "$(dirname "$0")/require_scratch_prefix.sh" "$prefix"
 
 run reg delete "$key" /f >/dev/null 2>&1 || true
 shown=$(run "$tool" read)

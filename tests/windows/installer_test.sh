@@ -14,6 +14,12 @@ run() { sh "$here/run_in_wine.sh" "$prefix" "$@"; }
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zelquor'
 chat_key='HKCU\Software\Microsoft\Internet Gaming Zone\Chat'
 shortcuts() { find "$prefix/drive_c/users" -name Zelquor.lnk; }
+# Wine runs with a scratch home (run_in_wine.sh): the menu entry it makes for the Start-menu
+# shortcut must land there, never in the real user's menu.
+real_menu="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
+real_entries() { find "$real_menu" -iname '*zelquor*' 2>/dev/null | sort; }
+real_before=$(real_entries)
+sh "$here/require_scratch_prefix.sh" "$prefix"
 
 cpack --config "$build/CPackConfig.cmake" -G NSIS -B "$work" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack"; }
 setup=$(ls "$work"/zelquor-*-win64-setup.exe)
@@ -31,6 +37,7 @@ for file in zelquor.exe README.md LICENSE Uninstall.exe; do
   [ -f "$dir/$file" ] || fail "$file is not installed"
 done
 [ -n "$(shortcuts)" ] || fail "no Start-menu entry"
+[ "$(real_entries)" = "$real_before" ] || fail "Wine wrote a menu entry into the real $real_menu"
 
 # The uninstaller copies itself away and returns at once; wait for it to finish.
 run "$dir/Uninstall.exe" /S

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "scratch_prefix.h"
 #include "store/win32_registry.h"
 
 namespace zelquor::store::testing {
@@ -47,6 +48,7 @@ std::set<std::wstring> SubkeysOfSoftware() {
 }
 
 void DeleteTree(const std::wstring& path) {
+    windows_tests::RequireTheRunsScratchPrefix();
     const LSTATUS status = ::RegDeleteTreeW(HKEY_CURRENT_USER, path.c_str());
     if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
         throw std::runtime_error("cannot delete a test key from the registry");

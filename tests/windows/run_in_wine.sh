@@ -6,6 +6,14 @@ export WINEPREFIX=$1
 shift
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+# The scratch home wine_prefix.sh made the prefix with: nothing Wine writes lands in the real one.
+export HOME="$WINEPREFIX.home" XDG_DATA_HOME="$WINEPREFIX.home/.local/share"
+export XDG_CONFIG_HOME="$WINEPREFIX.home/.config" XDG_CACHE_HOME="$WINEPREFIX.home/.cache"
+# The run's mark, for the suites' check before they delete registry keys (scratch_prefix.h).
+if [ -s "$WINEPREFIX.token" ]; then
+  ZELQUOR_TEST_PREFIX_TOKEN=$(cat "$WINEPREFIX.token")
+  export ZELQUOR_TEST_PREFIX_TOKEN
+fi
 # The prefix's display, where wine_prefix.sh started one: the Win32 toolkit's suites make windows.
 if [ -s "$WINEPREFIX.display" ]; then
   DISPLAY=":$(tr -d '\n' <"$WINEPREFIX.display")"

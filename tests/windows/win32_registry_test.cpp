@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "scratch_prefix.h"
 #include "store/cls_registry.h"
 
 namespace zelquor::store {
@@ -27,8 +28,13 @@ constexpr std::int32_t kHkcu = static_cast<std::int32_t>(kHkeyCurrentUser);
 
 class Win32RegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override { ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Zelquor Tests"); }
-    void TearDown() override { ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Zelquor Tests"); }
+    void SetUp() override { DeleteTestKeys(); }
+    void TearDown() override { DeleteTestKeys(); }
+
+    static void DeleteTestKeys() {
+        windows_tests::RequireTheRunsScratchPrefix();
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Zelquor Tests");
+    }
 
     // What another program finds in the registry: the value's type and UTF-16 bytes.
     std::wstring StoredText(const wchar_t* name, DWORD& type) {
