@@ -98,11 +98,10 @@ public:
         std::vector<std::string> path;
         if (RegResult r = Resolve(parent, subKey, path); r != kErrorSuccess) return Failed(r);
         if (RegResult r = UsablePrefix(); r != kErrorSuccess) return r;
-        if (disposition) {
-            std::optional<KeyValues> key;
-            if (RegResult r = ReadKey(path, key); r != kErrorSuccess) return r;
-            *disposition = key ? 2 : 1;
-        }
+        // This call creates nothing: the run that stores the first value creates the key too (or
+        // the close does, with nothing stored), so it answers what a key that exists answers and
+        // costs no run of Wine.
+        if (disposition) *disposition = 2;
         result = Remember(Opened{std::move(path), access, true, std::nullopt});
         return kErrorSuccess;
     }
