@@ -1,8 +1,8 @@
 #!/bin/sh
 # zelquor.exe carries the window icon, the dropper cursor, version information and its manifest; it
-# is a GUI program for the machine it was built for that Windows 7 SP1 loads, and imports nothing
-# but functions of Windows' own DLLs that Windows 7 SP1 has (windows7_imports.txt; the C++ runtime
-# is linked in).
+# is a GUI program for the machine it was built for that Windows 7 SP1 loads, with no time stamp,
+# and imports nothing but functions of Windows' own DLLs that Windows 7 SP1 has
+# (windows7_imports.txt; the C++ runtime is linked in).
 # Usage: check_exe.sh EXE OBJDUMP VERSION MACHINE, MACHINE the build's processor (x86_64 or x86)
 set -eu
 exe=$1
@@ -56,6 +56,8 @@ case "$machine" in
   *) fail "unknown machine $machine" ;;
 esac
 [ "$(u16 $((pe + 4)))" = "$want_machine" ] || fail "the exe is built for machine $(u16 $((pe + 4))), not $machine"
+# No time stamp: the same sources link to the same bytes.
+[ "$(od -An -tu4 -j$((pe + 8)) -N4 "$exe" | tr -d ' ')" = 0 ] || fail "the exe carries a link time stamp"
 [ "$(u16 $((optional + 68)))" = 2 ] || fail "the exe's subsystem is $(u16 $((optional + 68))), not the GUI (2)"
 # Windows refuses to start a program that asks for a newer system or subsystem than itself.
 for field in 40:operating-system 48:subsystem; do
