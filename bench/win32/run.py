@@ -24,7 +24,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..")
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e", "windows"))
 
-from wine_session import WineSession  # noqa: E402
+from wine_session import WineSession, wine_for  # noqa: E402
 
 WARM_UP = 2
 LINGER_MS = 200
@@ -42,7 +42,7 @@ def measure(session, waiter, program, attempts=3):
 
 
 def measure_once(session, waiter, program):
-    result = subprocess.run([waiter, "--linger-ms", str(LINGER_MS), "--timeout-ms", "30000", "wine", program],
+    result = subprocess.run([waiter, "--linger-ms", str(LINGER_MS), "--timeout-ms", "30000", wine_for(program), program],
                             env=session.env, capture_output=True, text=True, timeout=90)
     if result.returncode != 0:
         raise RuntimeError(f"{program}: {result.stderr.strip()}")
@@ -81,7 +81,7 @@ def main():
                 sample = measure(session, waiter, program)
                 if run >= WARM_UP:
                     results[name].append(sample)
-        figures = subprocess.run(["wine", inside], env=session.env, capture_output=True, timeout=120)
+        figures = subprocess.run([wine_for(inside), inside], env=session.env, capture_output=True, timeout=120)
         load = os.getloadavg()[0]
 
     print(f"{args.runs} runs each under Wine, Xvfb + openbox, exec to first frame (X DAMAGE) and peak RSS (wait4);"
