@@ -44,7 +44,8 @@ set_tests_properties(windows.installer_on_32bit_windows PROPERTIES
 # Two builds of these sources in two other folders: the same exes, archives and installer.
 add_test(NAME windows.reproducible
          COMMAND sh ${tests}/reproducible_test.sh ${ZELQUOR_SOURCE_DIR})
-set_tests_properties(windows.reproducible PROPERTIES TIMEOUT 1800 LABELS windows)
+# Minutes of compiling on their own: started first, beside the tests under Wine.
+set_tests_properties(windows.reproducible PROPERTIES TIMEOUT 1800 COST 1000 LABELS windows)
 
 # Signing with a throwaway self-signed certificate, as a release is signed, and verifying it.
 add_test(NAME windows.signing
