@@ -25,14 +25,21 @@ package: deps-test configure
 	cmake --build $(BUILD_DIR) --target zelquor -j $(JOBS)
 	cd $(BUILD_DIR) && cpack -G DEB
 
-# The Windows program, cross-built: $(WINDOWS_BUILD_DIR)/zelquor.exe, the archive
-# zelquor-<version>-win64.zip and the installer zelquor-<version>-win64-setup.exe.
+# The Windows program, cross-built for 64-bit and 32-bit Windows (cmake/windows): in
+# $(WINDOWS_BUILD_DIR), x86_64/zelquor.exe and i686/zelquor.exe, the archives
+# zelquor-<version>-win64.zip and -win32.zip, and the one installer zelquor-<version>-setup.exe.
+# Given SIGN_PKCS12 (a .p12/.pfx file with the certificate and its key), the programs, the installer
+# and its uninstaller are signed with Authenticode; SIGN_PASSWORD_FILE names a file holding the
+# key's password, SIGN_TIMESTAMP_URL an RFC 3161 time-stamp server.
+SIGN_PKCS12 ?=
+SIGN_PASSWORD_FILE ?=
+SIGN_TIMESTAMP_URL ?=
 windows: deps-windows
-	@test -f $(WINDOWS_BUILD_DIR)/build.ninja || cmake -S . -B $(WINDOWS_BUILD_DIR) -G Ninja \
-		-DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-		-DZELQUOR_BUILD_TESTS=OFF -DZELQUOR_BUILD_BENCHMARKS=OFF
+	cmake -S cmake/windows -B $(WINDOWS_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DZELQUOR_SIGN_PKCS12="$(abspath $(SIGN_PKCS12))" \
+		-DZELQUOR_SIGN_PASSWORD_FILE="$(abspath $(SIGN_PASSWORD_FILE))" \
+		-DZELQUOR_SIGN_TIMESTAMP_URL="$(SIGN_TIMESTAMP_URL)"
 	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
-	cd $(WINDOWS_BUILD_DIR) && cpack
 
 # Lays out every tracked .cpp and .h by .clang-format.
 format:

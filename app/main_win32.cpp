@@ -15,6 +15,9 @@
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     using namespace zelquor;
+    // Held until the process ends: the installer and the uninstaller look for it to tell that
+    // Zelquor is running (cmake/windows/installer.nsi names it too).
+    CreateMutexW(nullptr, FALSE, L"Local\\Zelquor-running");
     platform::win32::enablePerMonitorDpiAwareness();
     auto form = platform::win32::createForm(app::frmmainDefinition());
     app::frmmain window(*form);

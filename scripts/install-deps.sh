@@ -18,12 +18,16 @@ test_packages=(
   dpkg-dev file lintian clang-format
 )
 
-# Cross-building the Windows program and testing it under Wine; `test` takes these too, since
-# the test run includes the Windows build. NSIS makes the installer, icoutils reads back the
-# exe's resources, and the Windows tests build GoogleTest from the sources Debian ships.
+# Cross-building the Windows program for 64-bit and 32-bit Windows and testing both under Wine;
+# `test` takes these too, since the test run includes the Windows builds. wine32 (an i386
+# package, so dpkg is given that architecture) runs the 32-bit build in a 64-bit prefix and makes
+# 32-bit prefixes. NSIS makes the installer, osslsigncode and openssl sign it, python3 writes the
+# archives and unzip lists them, icoutils reads back the exe's resources, and the Windows tests
+# build GoogleTest from the sources Debian ships.
 windows_packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  wine wine64 nsis icoutils googletest
+  g++-mingw-w64-i686-posix binutils-mingw-w64-i686
+  wine wine64 wine32:i386 nsis icoutils googletest osslsigncode openssl unzip python3
 )
 
 case "${1:-run}" in
@@ -38,7 +42,7 @@ esac
 declare -A installed=()
 while read -r name status; do
   [[ $status == "install ok installed" ]] && installed[$name]=1
-done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
+done < <(dpkg-query -W -f='${binary:Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for package in "${packages[@]}"; do
   [[ -n ${installed[$package]:-} ]] || missing+=("$package")
@@ -55,6 +59,17 @@ if [[ $(id -u) -ne 0 ]]; then
   sudo=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
+# A package of another architecture (wine32:i386) needs that architecture known to dpkg before
+# apt-get update fetches its package lists.
+for package in "${missing[@]}"; do
+  if [[ $package == *:* ]]; then
+    architecture=${package#*:}
+    if [[ $architecture != "$(dpkg --print-architecture)" ]] &&
+      ! dpkg --print-foreign-architectures | grep -qx "$architecture"; then
+      "${sudo[@]}" dpkg --add-architecture "$architecture"
+    fi
+  fi
+done
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 # Packages that add fonts after fontconfig's own trigger has run leave its system cache stale

@@ -7,7 +7,7 @@ private Xvfb with openbox and a scratch Wine prefix:
     second by each timer, one screen read, one eyedropper tick over an
     unchanged pixel.
 
-    bench/win32/run.py [--build build] [--windows-build build/windows] [--runs 15]
+    bench/win32/run.py [--build build] [--windows-build build/windows/x86_64] [--runs 15]
 
 The first-frame waiter comes from the Linux build (bench/startup); the
 programs from the Windows build. Aims: first frame within 20 % of the bare
@@ -24,7 +24,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..")
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e", "windows"))
 
-from wine_session import WineSession  # noqa: E402
+from wine_session import WineSession, wine_for  # noqa: E402
 
 WARM_UP = 2
 LINGER_MS = 200
@@ -42,7 +42,7 @@ def measure(session, waiter, program, attempts=3):
 
 
 def measure_once(session, waiter, program):
-    result = subprocess.run([waiter, "--linger-ms", str(LINGER_MS), "--timeout-ms", "30000", "wine", program],
+    result = subprocess.run([waiter, "--linger-ms", str(LINGER_MS), "--timeout-ms", "30000", wine_for(program), program],
                             env=session.env, capture_output=True, text=True, timeout=90)
     if result.returncode != 0:
         raise RuntimeError(f"{program}: {result.stderr.strip()}")
@@ -60,11 +60,11 @@ def summary(label, values, unit):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default=os.path.join(ROOT, "build"), help="the Linux build directory")
-    parser.add_argument("--windows-build", help="the Windows build directory (default: <build>/windows)")
+    parser.add_argument("--windows-build", help="one Windows build directory (default: <build>/windows/x86_64)")
     parser.add_argument("--runs", type=int, default=15)
     args = parser.parse_args()
     build = os.path.abspath(args.build)
-    windows_build = os.path.abspath(args.windows_build or os.path.join(build, "windows"))
+    windows_build = os.path.abspath(args.windows_build or os.path.join(build, "windows", "x86_64"))
     waiter = os.path.join(build, "bench", "startup", "first_frame_waiter")
     programs = {"zelquor.exe": os.path.join(windows_build, "zelquor.exe"),
                 "bare Win32": os.path.join(windows_build, "bench", "win32", "bare_win32_window.exe")}
@@ -81,7 +81,7 @@ def main():
                 sample = measure(session, waiter, program)
                 if run >= WARM_UP:
                     results[name].append(sample)
-        figures = subprocess.run(["wine", inside], env=session.env, capture_output=True, timeout=120)
+        figures = subprocess.run([wine_for(inside), inside], env=session.env, capture_output=True, timeout=120)
         load = os.getloadavg()[0]
 
     print(f"{args.runs} runs each under Wine, Xvfb + openbox, exec to first frame (X DAMAGE) and peak RSS (wait4);"

@@ -19,9 +19,13 @@ shown=$(run "$tool" read)
 [ "$shown" = "-2147483648" ] || fail "reg.exe stored 0x80000000, the window shows '$shown'"
 
 run "$tool" apply " 00255 " >/dev/null || fail "storing 255 failed"
-stored=$(run reg query "$key" /v FontColor)
-echo "$stored"
-echo "$stored" | grep -Eq '^ *FontColor +REG_DWORD +0xff *$' || fail "reg.exe does not read REG_DWORD 0xff"
+# The same value for 32-bit and for 64-bit programs: HKCU\Software is one for both.
+for wine in wine /usr/lib/wine/wine64; do
+  [ -x "$wine" ] || command -v "$wine" >/dev/null || continue
+  stored=$(ZELQUOR_WINE=$wine run reg query "$key" /v FontColor)
+  echo "$wine reg: $stored"
+  echo "$stored" | grep -Eq '^ *FontColor +REG_DWORD +0xff *$' || fail "$wine's reg.exe does not read REG_DWORD 0xff"
+done
 
 run "$tool" apply "16777216" >/dev/null || fail "storing 16777216 failed"
 stored=$(run reg query "$key" /v FontColor)

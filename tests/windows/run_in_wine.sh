@@ -1,6 +1,8 @@
 #!/bin/sh
 # Runs one Windows executable, a whole test suite, as one Wine process in the test run's prefix.
-# Usage: run_in_wine.sh PREFIX PROGRAM [ARGUMENTS...]
+# Usage: run_in_wine.sh PREFIX PROGRAM [ARGUMENTS...]; ZELQUOR_WINE names another Wine loader
+# (Debian's 64-bit one, /usr/lib/wine/wine64, to run Wine's own programs, reg.exe, as 64-bit ones:
+# with wine32 installed, `wine reg` is the 32-bit reg.exe).
 set -u
 export WINEPREFIX=$1
 shift
@@ -25,7 +27,7 @@ fi
 # as it comes, so a suite that hangs still shows how far it got, and ends with the program.
 output=$(mktemp)
 trap 'rm -f "$output"' EXIT
-wine "$@" >"$output" 2>&1 </dev/null &
+"${ZELQUOR_WINE:-wine}" "$@" >"$output" 2>&1 </dev/null &
 program=$!
 tail -n +1 -s 0.2 -f --pid=$program "$output" | tr -d '\r' &
 printer=$!

@@ -8,6 +8,7 @@ Usage of every test file: python3 <file> <path of zelquor.exe> [unittest args]
 
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -22,6 +23,19 @@ from zelquor_e2e import Zelquor, windows  # noqa: E402
 from xsession import XSession, wait_for  # noqa: E402
 
 PROGRAM = None
+
+# Debian's 64-bit loader. Once wine32 is installed, `wine` is the 32-bit loader, which starts a
+# 64-bit program in a second process: a window would then carry another process's id.
+WINE64 = "/usr/lib/wine/wine64"
+
+
+def wine_for(program):
+    """The Wine loader that runs program in the very process it starts."""
+    with open(program, "rb") as exe:
+        head = exe.read(4096)
+    pe = struct.unpack_from("<I", head, 0x3C)[0]
+    machine = struct.unpack_from("<H", head, pe + 4)[0]
+    return WINE64 if machine == 0x8664 and os.path.exists(WINE64) else "wine"
 CHAT_KEY = r"HKCU\Software\Microsoft\Internet Gaming Zone\Chat"
 
 
@@ -85,11 +99,8 @@ class ZelquorOnWine(Zelquor):
         # The program's output goes to a file: the pipes of the session would
         # otherwise be held by whatever Wine starts beside it.
         log = os.path.join(session.prefix, "zelquor.log")
-        self.process = session.spawn(["sh", "-c", 'exec wine "$0" >"$1" 2>&1', PROGRAM, log])
-        # By name only: where Wine's loader is not the exe's kind (the 32-bit loader and a 64-bit
-        # exe), Wine starts the exe as a process of its own through start.exe, so the window is
-        # not the started process's. The session is private: no other window has this name.
-        self.window = windows.find_window(session, zelquor_e2e.TITLE_REGEX, deadline=60)
+        self.process = session.spawn(["sh", "-c", 'exec "$2" "$0" >"$1" 2>&1', PROGRAM, log, wine_for(PROGRAM)])
+        self.window = windows.find_window(session, zelquor_e2e.TITLE_REGEX, process=self.process, deadline=60)
         session.mark("program's window shown")
 
 

@@ -1,0 +1,8 @@
+# Cross-compiles Zelquor for 32-bit Windows (i686) with Debian's mingw-w64 (the posix-threads
+# flavour, packages g++-mingw-w64-i686-posix and binutils-mingw-w64-i686). The 32-bit build runs on
+# 32-bit Windows, on 64-bit Windows through WoW64 and on Windows on ARM through its emulation.
+# Use: cmake -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
+
+set(CMAKE_SYSTEM_PROCESSOR x86)
+set(ZELQUOR_MINGW_TRIPLET i686-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)
