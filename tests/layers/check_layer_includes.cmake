@@ -4,7 +4,12 @@
 #   platform's own headers only in files that serve one platform: files named
 #   for it (posix_*, *_win32.*) or sources that store/CMakeLists.txt compiles
 #   only in a platform's branch;
-# - platform/ includes nothing of app/, colour/ or store/.
+# - platform/ includes nothing of app/, colour/ or store/; Qt's headers only in platform/qt/,
+#   Windows' only in platform/win32/, and no backend includes another backend;
+# - app/ includes Qt's headers only in its Qt entry (main.cpp) and Windows' only in its Windows
+#   entry (main_win32.cpp).
+# A quoted include written relative to its file ("../platform/toolkit.h") is checked as the path it
+# names from the tree's top.
 # Usage: cmake -DROOT=<source tree> -P check_layer_includes.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -25,16 +30,40 @@ set(standard_headers
   assert.h ctype.h errno.h fenv.h float.h inttypes.h limits.h locale.h math.h setjmp.h signal.h stdarg.h
   stddef.h stdint.h stdio.h stdlib.h string.h time.h uchar.h wchar.h wctype.h)
 
-# The #include targets of a file, each as written: "dir/name.h" or <name>.
+# The #include targets of a file: "dir/name.h" or <name>, a quoted one that climbs out of its
+# folder ("../x/y.h") as the path it names from the tree's top.
 function(includes_of file out)
   file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include")
+  get_filename_component(folder "${file}" DIRECTORY)
   set(found)
   foreach(line IN LISTS lines)
-    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*([<\"][^>\"]+[>\"])")
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"(\\.\\.?/[^\"]+)\"")
+      get_filename_component(named "${CMAKE_MATCH_1}" ABSOLUTE BASE_DIR "${folder}")
+      file(RELATIVE_PATH from_top "${ROOT}" "${named}")
+      list(APPEND found "\"${from_top}\"")
+    elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*([<\"][^>\"]+[>\"])")
       list(APPEND found "${CMAKE_MATCH_1}")
     endif()
   endforeach()
   set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+# Qt's headers (<QWidget>, <QtDBus/QDBusConnection>, <qdrawutil.h>) and Windows' (<windows.h>,
+# <commctrl.h>, <oleacc.h>, ...).
+function(is_qt include out)
+  set(result FALSE)
+  if(include MATCHES "^<(Q[A-Za-z]+|Qt[A-Za-z]*/.*|q[a-z_]+\\.h)>$")
+    set(result TRUE)
+  endif()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+function(is_windows include out)
+  set(result FALSE)
+  string(TOLOWER "${include}" lower)
+  if(lower MATCHES "^<(windows|windef|winbase|winuser|wingdi|winreg|winnt|winerror|commctrl|commdlg|oleacc|objbase|ole2|oleauto|objidl|shellapi|shlobj|shlwapi|dwmapi|uxtheme|mmsystem|timeapi|shellscalingapi|winternl|uiautomation)\\.h>$")
+    set(result TRUE)
+  endif()
+  set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
 function(is_standard include out)
@@ -102,10 +131,38 @@ endforeach()
 
 sources_of(platform platform_files)
 foreach(file IN LISTS platform_files)
+  file(RELATIVE_PATH relative "${ROOT}/platform" "${file}")
+  set(backend "")
+  if(relative MATCHES "^(qt|win32|headless)/")
+    set(backend "${CMAKE_MATCH_1}")
+  endif()
   includes_of("${file}" includes)
   foreach(include IN LISTS includes)
+    is_qt("${include}" qt)
+    is_windows("${include}" windows)
     if(include MATCHES "^[<\"](app|colour|store)/")
       refuse("${file}" "${include}" "platform/ includes nothing of app/, colour/ or store/")
+    elseif(qt AND NOT backend STREQUAL "qt")
+      refuse("${file}" "${include}" "Qt's headers only in platform/qt/")
+    elseif(windows AND NOT backend STREQUAL "win32")
+      refuse("${file}" "${include}" "Windows' headers only in platform/win32/")
+    elseif(include MATCHES "^[<\"]platform/(qt|win32|headless)/" AND NOT CMAKE_MATCH_1 STREQUAL backend)
+      refuse("${file}" "${include}" "no backend includes another, nor the core a backend")
+    endif()
+  endforeach()
+endforeach()
+
+sources_of(app app_files)
+foreach(file IN LISTS app_files)
+  get_filename_component(name "${file}" NAME)
+  includes_of("${file}" includes)
+  foreach(include IN LISTS includes)
+    is_qt("${include}" qt)
+    is_windows("${include}" windows)
+    if(qt AND NOT name STREQUAL "main.cpp")
+      refuse("${file}" "${include}" "Qt's headers in app/ only in its Qt entry, main.cpp")
+    elseif(windows AND NOT name STREQUAL "main_win32.cpp")
+      refuse("${file}" "${include}" "Windows' headers in app/ only in its Windows entry, main_win32.cpp")
     endif()
   endforeach()
 endforeach()

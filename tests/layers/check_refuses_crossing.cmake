@@ -14,10 +14,17 @@ set(reported
   "store/knows_colour.cpp: #include \"colour/colour_long.h\""
   "store/knows_colour.cpp: #include <QString>"
   "store/everywhere.cpp: #include <pwd.h>"
-  "platform/qt/reaches_store.cpp: #include \"store/registry_api.h\"")
+  "platform/qt/reaches_store.cpp: #include \"store/registry_api.h\""
+  "store/climbs_to_platform.cpp: #include \"platform/toolkit.h\""
+  "platform/headless/uses_qt.cpp: #include <QObject>"
+  "platform/paints_with_windows.cpp: #include <windows.h>"
+  "platform/qt/borrows_win32.cpp: #include \"platform/win32/win32_form.h\""
+  "app/frmmain_knows_toolkits.cpp: #include <QTimer>"
+  "app/frmmain_knows_toolkits.cpp: #include <commctrl.h>")
 set(passed
   "<vector>" "\"colour/colour_long.h\": colour/" "<cstdint>" "registry_api.h\": store/" "posix_files.cpp"
-  "win32_calls.cpp" "posix_only.cpp" "<QWidget>" "<xcb/xcb.h>" "platform/toolkit.h" "<windows.h>")
+  "win32_calls.cpp" "posix_only.cpp" "<QWidget>" "<xcb/xcb.h>" "platform/toolkit.h\": platform/"
+  "win32/win32_form.cpp: #include <windows.h>" "qt_form.h" "app/main.cpp" "app/main_win32.cpp")
 foreach(line IN LISTS reported)
   string(FIND "${output}" "${line}" at)
   if(at EQUAL -1)

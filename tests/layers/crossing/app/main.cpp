@@ -1,0 +1,2 @@
+#include <QApplication>
+#include "platform/qt/qt_form.h"
