@@ -4,6 +4,8 @@
 #include <vector>
 
 #include <QApplication>
+#include <QLoggingCategory>
+#include <QString>
 
 #include "app/command_line.h"
 #include "app/frmmain.h"
@@ -12,6 +14,11 @@
 #include "platform/qt/qt_form.h"
 #include "platform/qt/screen_choice.h"
 #include "store/store_choice.h"
+#include "store/store_log.h"
+
+// Why the store failed to read or store, off unless the user turns it on:
+// QT_LOGGING_RULES="zelquor.store.info=true".
+Q_LOGGING_CATEGORY(storeLog, "zelquor.store", QtWarningMsg)
 
 namespace {
 // Qt's own ways of choosing its platform: the environment or -platform.
@@ -31,6 +38,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zelquor: %s\nTry 'zelquor --help'.\n", line.error.c_str());
         return 2;
     }
+    store::SetStoreLog([](const std::string& line) { qCInfo(storeLog).noquote() << QString::fromStdString(line); });
     // Where the colour goes is chosen once, here, and kept for the whole run.
     const store::StoreChoice storeChoice = store::ChooseStore(line.winePrefix);
     if (line.help) {

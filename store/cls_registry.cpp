@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "store/numbered_error.h"
+#include "store/store_failure_text.h"
+#include "store/store_log.h"
 #include "store/default_registry.h"
 
 namespace zelquor::store {
@@ -59,6 +61,18 @@ RegResult Store(RegistryApi& api, RegHandle key, const std::string& name, std::u
     return api.SetValue(key, name, type, data.data(), static_cast<std::uint32_t>(data.size()));
 }
 
+// Says in the store's log why a call failed: what was asked, where, and the store's words.
+void LogFailure(const RegistryApi& api, const char* what, const std::string& key, const std::string& value,
+                RegResult code) {
+    if (!StoreLogIsOn()) return;
+    std::string reason = api.LastFailureText();
+    if (reason.empty())
+        reason = code == kErrorFileNotFound ? "there is no such key or value" : StoreFailureReason(code);
+    std::string line = std::string(what) + " " + key + "\\" + value;
+    if (const std::string location = api.Location(); !location.empty()) line += " in " + location;
+    LogStore(line + ": " + reason + " (" + std::to_string(code) + ")");
+}
+
 }  // namespace
 
 clsRegistry::clsRegistry() : api_(OpenDefaultRegistry()) {}
@@ -76,6 +90,7 @@ bool clsRegistry::SetRegistryValue(std::int32_t hKey, std::string KeyName, std::
         r != kErrorSuccess) {
         lastStoreFailure_ = r;
         lastStoreFailureText_ = api_->LastFailureText();
+        LogFailure(*api_, "storing", KeyName, ValueName, r);
         return false;
     }
     lastStoreCreatedKey_ = disposition == kRegCreatedNewKey;
@@ -109,7 +124,10 @@ bool clsRegistry::SetRegistryValue(std::int32_t hKey, std::string KeyName, std::
         break;
     default: return false;  // a kind the registry has no type for: nothing is stored
     }
-    if (stored != kErrorSuccess) lastStoreFailureText_ = api_->LastFailureText();
+    if (stored != kErrorSuccess) {
+        lastStoreFailureText_ = api_->LastFailureText();
+        LogFailure(*api_, "storing", KeyName, ValueName, stored);
+    }
     key.Close();
     lastStoreFailure_ = stored;
     return stored == kErrorSuccess;
@@ -119,7 +137,10 @@ Variant clsRegistry::GetRegistryValue(std::int32_t hKey, std::string KeyName, st
                                       const std::optional<Variant>& DefaultValue) {
     Variant defaultResult = DefaultValue.value_or(Variant());
     RegHandle handle = 0;
-    if (api_->OpenKey(AsHandle(hKey), KeyName, kKeyRead, handle) != kErrorSuccess) return defaultResult;
+    if (RegResult opened = api_->OpenKey(AsHandle(hKey), KeyName, kKeyRead, handle); opened != kErrorSuccess) {
+        LogFailure(*api_, "reading", KeyName, ValueName, opened);
+        return defaultResult;
+    }
     OpenedKey key(*api_, handle);
 
     std::vector<std::uint8_t> buffer(kFirstQueryBufferSize, 0);
@@ -130,7 +151,10 @@ Variant clsRegistry::GetRegistryValue(std::int32_t hKey, std::string KeyName, st
         buffer.assign(size, 0);
         result = api_->QueryValue(handle, ValueName, type, buffer.data(), size);
     }
-    if (result != kErrorSuccess) return defaultResult;
+    if (result != kErrorSuccess) {
+        LogFailure(*api_, "reading", KeyName, ValueName, result);
+        return defaultResult;
+    }
     size = std::min<std::uint32_t>(size, static_cast<std::uint32_t>(buffer.size()));
 
     Variant answer;
@@ -152,12 +176,16 @@ Variant clsRegistry::GetRegistryValue(std::int32_t hKey, std::string KeyName, st
 bool clsRegistry::DeleteRegistryValueOrKey(std::int32_t hKey, const std::string& RegKeyName,
                                            const std::string& ValueName) {
     RegHandle handle = 0;
-    if (api_->OpenKey(AsHandle(hKey), RegKeyName, kKeyAllAccessNoStandardRights, handle) != kErrorSuccess) {
+    if (RegResult opened = api_->OpenKey(AsHandle(hKey), RegKeyName, kKeyAllAccessNoStandardRights, handle);
+        opened != kErrorSuccess) {
+        LogFailure(*api_, "deleting", RegKeyName, ValueName, opened);
         return false;
     }
     OpenedKey key(*api_, handle);
     const RegResult deleted = api_->DeleteValue(handle, ValueName);
+    if (deleted != kErrorSuccess) LogFailure(*api_, "deleting", RegKeyName, ValueName, deleted);
     const RegResult closed = key.Close();
+    if (closed != kErrorSuccess) LogFailure(*api_, "closing the key after deleting", RegKeyName, ValueName, closed);
     return deleted == kErrorSuccess && closed == kErrorSuccess;
 }
 

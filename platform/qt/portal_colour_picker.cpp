@@ -64,7 +64,7 @@ PortalColourPicker::PortalColourPicker(QDBusConnection bus, std::chrono::millise
 }
 
 void PortalColourPicker::giveUp(const char* why) {
-    qCWarning(portalLog) << "no colour picked:" << why;
+    qCInfo(portalLog) << "no colour picked:" << why;
     finish(PickAnswer::unavailable());
 }
 
@@ -76,7 +76,7 @@ bool PortalColourPicker::pick(const QString& parentWindow, Answer answer) {
     parentWindow_ = parentWindow;
     ++picks_;
     if (!bus_.isConnected()) {
-        qCWarning(portalLog) << "no colour picked: no session bus:" << bus_.lastError().message();
+        qCInfo(portalLog) << "no colour picked: no session bus:" << bus_.lastError().message();
         finishLater(PickAnswer::unavailable());
     } else
         askForVersion();
@@ -94,8 +94,8 @@ void PortalColourPicker::askForVersion() {
         if (pick != picks_ || !pending()) return;
         const QDBusPendingReply<QDBusVariant> reply = *call;
         if (reply.isError()) {
-            qCWarning(portalLog) << "no colour picked: the portal's version could not be read:" << reply.error().name()
-                                 << reply.error().message();
+            qCInfo(portalLog) << "no colour picked: the portal's version could not be read:" << reply.error().name()
+                              << reply.error().message();
             finish(PickAnswer::unavailable());
             return;
         }
@@ -103,7 +103,7 @@ void PortalColourPicker::askForVersion() {
         const uint version = reply.value().variant().toUInt(&isNumber);
         qCDebug(portalLog) << "Screenshot portal version" << reply.value().variant();
         if (!isNumber || version < kFirstVersionWithPickColor) {
-            qCWarning(portalLog) << "no colour picked: the Screenshot portal is older than version 2";
+            qCInfo(portalLog) << "no colour picked: the Screenshot portal is older than version 2";
             finish(PickAnswer::unavailable());
         } else {
             callPickColor();
@@ -130,8 +130,8 @@ void PortalColourPicker::callPickColor() {
         if (pick != picks_ || !pending()) return;
         const QDBusPendingReply<QDBusObjectPath> reply = *call;
         if (reply.isError()) {
-            qCWarning(portalLog) << "no colour picked: PickColor failed:" << reply.error().name()
-                                 << reply.error().message();
+            qCInfo(portalLog) << "no colour picked: PickColor failed:" << reply.error().name()
+                              << reply.error().message();
             finish(PickAnswer::unavailable());
             return;
         }
@@ -171,7 +171,7 @@ void PortalColourPicker::onResponse(uint response, const QVariantMap& results) {
         return;
     }
     const auto colour = colourOfResults(results);
-    if (!colour) qCWarning(portalLog) << "no colour picked: the Response holds no colour as (ddd):" << results;
+    if (!colour) qCInfo(portalLog) << "no colour picked: the Response holds no colour as (ddd):" << results;
     finish(colour ? PickAnswer::picked(*colour) : PickAnswer::unavailable());
 }
 

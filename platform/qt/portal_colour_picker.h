@@ -15,7 +15,8 @@
 
 #include "platform/toolkit.h"
 
-// What the portal answered and why a pick failed: QT_LOGGING_RULES="zelquor.portal.debug=true".
+// What the portal answered and why a pick failed, off unless the user turns it on:
+// QT_LOGGING_RULES="zelquor.portal.debug=true" (why only: "zelquor.portal.info=true").
 Q_DECLARE_LOGGING_CATEGORY(portalLog)
 
 namespace zelquor::platform::qt {

@@ -1,4 +1,5 @@
 #include "store/cls_registry.h"
+#include "store/store_log.h"
 
 #include <gtest/gtest.h>
 
@@ -346,19 +347,34 @@ TEST_F(ClsRegistryTest, StoreFailuresAnswerFalseOrTheDefault) {
         {Call::DeleteValue, true, false, false},
         {Call::CloseKey, true, false, false},  // only the delete heeds the close's answer
     };
+    std::vector<std::string> logged;
+    SetStoreLog([&logged](const std::string& line) { logged.push_back(line); });
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.failing));
         RecordingRegistry failing(store_);
         failing.FailWith(c.failing, kErrorAccessDenied);
         clsRegistry registry(std::shared_ptr<RegistryApi>(&failing, [](RegistryApi*) {}));
         std::int32_t valueType = 3;
+        // Each failure is told in the store's log, with the key and value it was about and why.
+        const auto saidOnce = [&logged](bool failed, const char* what) {
+            const bool said = logged.size() == 1 && logged[0].starts_with(what) &&
+                              logged[0].find(kKey + "\\V") != std::string::npos &&
+                              logged[0].find("(5)") != std::string::npos;
+            EXPECT_EQ(said, failed) << what << ": " << (logged.empty() ? "(nothing)" : logged[0]);
+            logged.clear();
+        };
         EXPECT_EQ(registry.SetRegistryValue(kHkcu, kKey, "V", Variant::Long(7), valueType), c.setAnswers);
+        saidOnce(!c.setAnswers, "storing");
         EXPECT_EQ(registry.GetRegistryValue(kHkcu, kKey, "V", fallback), c.getFallsBack ? fallback : Variant::Long(7));
+        saidOnce(c.getFallsBack, "reading");
         EXPECT_EQ(registry.DeleteRegistryValueOrKey(kHkcu, kKey, "V"), c.deleteAnswers);
+        saidOnce(!c.deleteAnswers, c.failing == Call::CloseKey ? "closing the key after deleting" : "deleting");
         ASSERT_TRUE(Set("V", Variant::Long(7)));
         EXPECT_EQ(failing.OpenHandles(), 0u);
         EXPECT_EQ(failing.BadCloses(), 0);
+        logged.clear();
     }
+    SetStoreLog(nullptr);
 }
 
 TEST_F(ClsRegistryTest, RootsOtherThanTheCurrentUserAreNotServed) {
