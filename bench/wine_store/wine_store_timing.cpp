@@ -100,9 +100,10 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::printf("%s prefix, %d runs: txtbefore filled after %.0f ms (median, min %.0f), apply answered after %.0f "
-                "ms (median, min %.0f)\n",
-                cold ? "cold" : "warm", runs, Median(reads), *std::min_element(reads.begin(), reads.end()),
-                Median(applies), *std::min_element(applies.begin(), applies.end()));
+    std::printf(
+        "%s prefix, %d runs: txtbefore filled after %.0f ms (median, min %.0f), apply answered after %.0f "
+        "ms (median, min %.0f)\n",
+        cold ? "cold" : "warm", runs, Median(reads), *std::min_element(reads.begin(), reads.end()), Median(applies),
+        *std::min_element(applies.begin(), applies.end()));
     return 0;
 }
