@@ -100,8 +100,10 @@ class XSession:
         os.makedirs(self.logs)
         config = os.path.join(self.home, ".config")
         os.makedirs(config)
+        # Nothing of the caller's Wine either: with WINEPREFIX the program would store in the
+        # caller's own prefix. A test that wants a prefix makes one and names it.
         env = {k: v for k, v in os.environ.items()
-               if not k.startswith(("QT_", "XDG_", "WAYLAND_", "DBUS_SESSION"))}
+               if not k.startswith(("QT_", "XDG_", "WAYLAND_", "DBUS_SESSION", "WINE"))}
         env.update(HOME=self.home, XDG_CONFIG_HOME=config,
                    XDG_RUNTIME_DIR=self._runtime_dir(), LC_ALL="C.UTF-8",
                    # No session bus unless a test brings its own: without an
