@@ -38,10 +38,15 @@ case "${1:-run}" in
 esac
 
 # One dpkg-query for the whole list: a package it does not know, or one that
-# is not fully installed, is missing.
+# is not fully installed, is missing. With a foreign architecture added (i386, for
+# wine32), dpkg names packages of the machine's own architecture "name:amd64".
+native=$(dpkg --print-architecture)
 declare -A installed=()
 while read -r name status; do
-  [[ $status == "install ok installed" ]] && installed[$name]=1
+  if [[ $status == "install ok installed" ]]; then
+    installed[$name]=1
+    installed[${name%:"$native"}]=1
+  fi
 done < <(dpkg-query -W -f='${binary:Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for package in "${packages[@]}"; do
