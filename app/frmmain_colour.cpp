@@ -13,8 +13,8 @@ void frmmain::UpdateFromSliders() {
     const std::string green = colour::DecimalText(SGreen.value());
     const std::string blue = colour::DecimalText(SBlue.value());
 
-    PicColorDis.setBackColor(colour::ComposeColor(colour::ComponentOfText(red), colour::ComponentOfText(green),
-                                                  colour::ComponentOfText(blue)));
+    PicColorDis.setBackColor(colour::ComposeColour(colour::ComponentOfText(red), colour::ComponentOfText(green),
+                                                   colour::ComponentOfText(blue)));
     Text1.setText(colour::RgbForm(red, green, blue));
     Text2.setText(colour::HtmlForm(red, green, blue));
     Text3.setText(colour::DecimalText(PicColorDis.backColor()));

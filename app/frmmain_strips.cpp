@@ -6,7 +6,7 @@ namespace zelquor::app {
 
 void frmmain::DrawRelatedColors(const colour::ColorLong& base) {
     for (const colour::FilledRect& band :
-         colour::RelatedColorBands(base, RelatedColors.scaleWidth(), RelatedColors.scaleHeight()))
+         colour::RelatedColourBands(base, RelatedColors.scaleWidth(), RelatedColors.scaleHeight()))
         RelatedColors.fillRect(band.x1, band.y1, band.x2, band.y2, band.colour);
     RelatedColors.refresh();
 }
@@ -16,7 +16,7 @@ void frmmain::PushHeldColor(const colour::ColorLong& colour) { colour::PushHeldC
 // The new slots show at the box's next repaint; no immediate refresh.
 void frmmain::DrawHeldColors() {
     for (const colour::FilledRect& slot :
-         colour::HeldColorSlots(HeldColorList, HoldColors.scaleWidth(), HoldColors.scaleHeight()))
+         colour::HeldColourSlots(HeldColorList, HoldColors.scaleWidth(), HoldColors.scaleHeight()))
         HoldColors.fillRect(slot.x1, slot.y1, slot.x2, slot.y2, slot.colour);
 }
 

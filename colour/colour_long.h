@@ -15,12 +15,12 @@ constexpr int GreenOf(ColorLong v) { return (v / 256) & 255; }
 constexpr int BlueOf(ColorLong v) { return (v / 65536) & 255; }
 
 // Each component 0..255.
-constexpr ColorLong ComposeColor(int red, int green, int blue) { return red + 256 * green + 65536 * blue; }
+constexpr ColorLong ComposeColour(int red, int green, int blue) { return red + 256 * green + 65536 * blue; }
 
 // Components that are never negative; above 255 counts as 255.
-constexpr ColorLong ComposeColorSaturated(int red, int green, int blue) {
+constexpr ColorLong ComposeColourSaturated(int red, int green, int blue) {
     auto limit = [](int c) { return c > 255 ? 255 : c; };
-    return ComposeColor(limit(red), limit(green), limit(blue));
+    return ComposeColour(limit(red), limit(green), limit(blue));
 }
 
 }  // namespace zelquor::colour

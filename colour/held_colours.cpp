@@ -10,7 +10,7 @@ void PushHeldColor(HeldColors& list, const ColorLong& colour) {
     list[0] = colour;
 }
 
-std::array<FilledRect, 10> HeldColorSlots(const HeldColors& list, float scaleWidth, float scaleHeight) {
+std::array<FilledRect, 10> HeldColourSlots(const HeldColors& list, float scaleWidth, float scaleHeight) {
     const float w = scaleWidth / 10.0f;
     const auto h = static_cast<float>(std::lrint(scaleHeight));  // nearest, ties to even
     std::array<FilledRect, 10> slots{};

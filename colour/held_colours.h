@@ -14,6 +14,6 @@ using HeldColors = std::array<ColorLong, 10>;
 void PushHeldColor(HeldColors& list, const ColorLong& colour);
 
 // The ten slots of the recent-colours strip, newest on the left.
-std::array<FilledRect, 10> HeldColorSlots(const HeldColors& list, float scaleWidth, float scaleHeight);
+std::array<FilledRect, 10> HeldColourSlots(const HeldColors& list, float scaleWidth, float scaleHeight);
 
 }  // namespace zelquor::colour

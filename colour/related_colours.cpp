@@ -28,8 +28,8 @@ void RelatedRange(const ColorLong& base, std::int16_t& SpanBelow, std::int16_t& 
     }
 }
 
-std::array<FilledRect, kRelatedBandCount> RelatedColorBands(const ColorLong& base, float scaleWidth,
-                                                            float scaleHeight) {
+std::array<FilledRect, kRelatedBandCount> RelatedColourBands(const ColorLong& base, float scaleWidth,
+                                                             float scaleHeight) {
     std::int16_t spanBelow = 0, spanAbove = 0;
     RelatedRange(base, spanBelow, spanAbove);
     const float w = scaleWidth / 100.0f;
@@ -47,7 +47,7 @@ std::array<FilledRect, kRelatedBandCount> RelatedColorBands(const ColorLong& bas
             };
             const float x2 = x + w;
             bands[static_cast<std::size_t>(painted++)] =
-                FilledRect{x, 0.0f, x2, h, ComposeColorSaturated(component(red), component(green), component(blue))};
+                FilledRect{x, 0.0f, x2, h, ComposeColourSaturated(component(red), component(green), component(blue))};
             x = x2;
             red += 2.0f;
             green += 2.0f;

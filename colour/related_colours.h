@@ -15,6 +15,7 @@ void RelatedRange(const ColorLong& base, std::int16_t& SpanBelow, std::int16_t& 
 
 // The hundred bands of the related-colours strip for a base colour, darkest
 // first, in a drawing area of the given size.
-std::array<FilledRect, kRelatedBandCount> RelatedColorBands(const ColorLong& base, float scaleWidth, float scaleHeight);
+std::array<FilledRect, kRelatedBandCount> RelatedColourBands(const ColorLong& base, float scaleWidth,
+                                                             float scaleHeight);
 
 }  // namespace zelquor::colour

@@ -12,7 +12,7 @@
 
 namespace {
 
-using zelquor::colour::ComposeColor;
+using zelquor::colour::ComposeColour;
 using zelquor::platform::PickAnswer;
 
 // Everything the user can see change, and what the next operations depend on.
@@ -71,7 +71,7 @@ protected:
 };
 
 TEST_F(EyedropperPickTest, APickedColourIsTakenExactlyAsALiveClickOverItTakesIt) {
-    const std::int32_t picked = ComposeColor(200, 100, 50);
+    const std::int32_t picked = ComposeColour(200, 100, 50);
     screen().fill(picked);
     box("Picture1").mouseDown();
     ASSERT_TRUE(form->manualTimer("Timer1").tick());

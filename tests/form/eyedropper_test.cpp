@@ -5,7 +5,7 @@
 
 namespace {
 
-using zelquor::colour::ComposeColor;
+using zelquor::colour::ComposeColour;
 using zelquor::platform::MousePointer;
 
 class EyedropperTest : public FormTest {
@@ -18,13 +18,13 @@ protected:
                text("Text3").writeCount();
     }
     void expectShows(int r, int g, int b) {
-        EXPECT_EQ(swatch(), ComposeColor(r, g, b));
+        EXPECT_EQ(swatch(), ComposeColour(r, g, b));
         EXPECT_EQ(bar("SRed").value(), r);
         EXPECT_EQ(bar("SGreen").value(), g);
         EXPECT_EQ(bar("SBlue").value(), b);
         EXPECT_EQ(text("Text1").text(),
                   "RGB(" + std::to_string(r) + ", " + std::to_string(g) + ", " + std::to_string(b) + ")");
-        EXPECT_EQ(text("Text3").text(), std::to_string(ComposeColor(r, g, b)));
+        EXPECT_EQ(text("Text3").text(), std::to_string(ComposeColour(r, g, b)));
     }
 };
 
@@ -37,7 +37,7 @@ TEST_F(EyedropperTest, PressPicksTheDropperUp) {
 }
 
 TEST_F(EyedropperTest, TicksWriteOnlyWhatChanged) {
-    screen().fill(ComposeColor(200, 100, 50));
+    screen().fill(ComposeColour(200, 100, 50));
     box("Picture1").mouseDown();
     ASSERT_TRUE(timer().tick());
     expectShows(200, 100, 50);
@@ -51,7 +51,7 @@ TEST_F(EyedropperTest, TicksWriteOnlyWhatChanged) {
     EXPECT_EQ(barChanges(), changes);
 
     // One component differs: only that bar raises a refresh.
-    screen().fill(ComposeColor(200, 101, 50));
+    screen().fill(ComposeColour(200, 101, 50));
     ASSERT_TRUE(timer().tick());
     EXPECT_EQ(barChanges(), changes + 1);
     EXPECT_EQ(bar("SGreen").changeCount(), 2);
@@ -84,14 +84,14 @@ TEST_F(EyedropperTest, UnreadablePointLeavesEverythingForThatTick) {
 }
 
 TEST_F(EyedropperTest, ReleaseQueuedDuringATickRunsInsideItAndTheEndStateIsConsistent) {
-    screen().fill(ComposeColor(200, 100, 50));
+    screen().fill(ComposeColour(200, 100, 50));
     box("Picture1").mouseDown();
     form->post([this] { box("Picture1").mouseUp(); });
     ASSERT_TRUE(timer().tick());
 
     EXPECT_FALSE(timer().enabled());
     EXPECT_EQ(window->RelatedAutoDraw, -1);
-    EXPECT_EQ(window->HeldColorList[0], ComposeColor(200, 100, 50)) << "the release pushed the sampled colour";
+    EXPECT_EQ(window->HeldColorList[0], ComposeColour(200, 100, 50)) << "the release pushed the sampled colour";
     EXPECT_EQ(box("Picture1").mousePointer(), MousePointer::Default);
     EXPECT_FALSE(box("Picture1").picture().empty());
     expectShows(200, 100, 50);

@@ -4,7 +4,7 @@
 
 namespace {
 
-using zelquor::colour::ComposeColor;
+using zelquor::colour::ComposeColour;
 
 TEST_F(FormTest, BarMovesRepaintTheRelatedStripOnlyWhileTheFlagIsOn) {
     window->RelatedAutoDraw = 0;
@@ -27,14 +27,14 @@ TEST_F(FormTest, ClickOnTheRelatedStripPicksWithoutRepaintingIt) {
     bar("SRed").setValue(200);  // the strip now shows the shades of 200,0,0
     const int fills = box("RelatedColors").fillCount();
     std::int16_t flagDuringSample = 99;
-    form->scriptedScreen().fill(ComposeColor(180, 0, 0));
+    form->scriptedScreen().fill(ComposeColour(180, 0, 0));
     form->scriptedScreen().onRead = [&] { flagDuringSample = window->RelatedAutoDraw; };
     box("RelatedColors").click();
     EXPECT_EQ(flagDuringSample, 0);
     EXPECT_EQ(window->RelatedAutoDraw, -1);
     EXPECT_EQ(box("RelatedColors").fillCount(), fills) << "the strip keeps the shades it was drawn with";
-    EXPECT_EQ(swatch(), ComposeColor(180, 0, 0));
-    EXPECT_EQ(window->HeldColorList[0], ComposeColor(180, 0, 0));
+    EXPECT_EQ(swatch(), ComposeColour(180, 0, 0));
+    EXPECT_EQ(window->HeldColorList[0], ComposeColour(180, 0, 0));
     EXPECT_EQ(box("HoldColors").pixelAt(0, 0), 0x000000B4u);
 
     window->RelatedAutoDraw = 0;
@@ -43,16 +43,16 @@ TEST_F(FormTest, ClickOnTheRelatedStripPicksWithoutRepaintingIt) {
 }
 
 TEST_F(FormTest, ClickOnTheHistoryStripRecordsThatSlotAndRepaintsTheRelatedStrip) {
-    form->scriptedScreen().fill(ComposeColor(1, 2, 3));
+    form->scriptedScreen().fill(ComposeColour(1, 2, 3));
     box("HoldColors").click();
-    form->scriptedScreen().fill(ComposeColor(4, 5, 6));
+    form->scriptedScreen().fill(ComposeColour(4, 5, 6));
     box("HoldColors").click();
     // Clicking the older slot makes it the newest; it shows twice.
-    form->scriptedScreen().fill(ComposeColor(1, 2, 3));
+    form->scriptedScreen().fill(ComposeColour(1, 2, 3));
     box("HoldColors").click();
-    EXPECT_EQ(window->HeldColorList[0], ComposeColor(1, 2, 3));
-    EXPECT_EQ(window->HeldColorList[1], ComposeColor(4, 5, 6));
-    EXPECT_EQ(window->HeldColorList[2], ComposeColor(1, 2, 3));
+    EXPECT_EQ(window->HeldColorList[0], ComposeColour(1, 2, 3));
+    EXPECT_EQ(window->HeldColorList[1], ComposeColour(4, 5, 6));
+    EXPECT_EQ(window->HeldColorList[2], ComposeColour(1, 2, 3));
     EXPECT_GT(box("RelatedColors").refreshCount(), 0);
     // The strip was repainted for 1,2,3: SpanBelow 1 gives no lower run, so band 1 is the base itself.
     EXPECT_EQ(box("RelatedColors").pixelAt(0, 0), 0x00030201u);

@@ -30,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(Colours, TakeApart,
 
 TEST(Compose, IsTheInverseOfTakingApartForEveryComponentValue) {
     for (int c = 0; c <= 255; ++c) {
-        const ColorLong v = ComposeColor(c, 255 - c, (c * 7) % 256);
+        const ColorLong v = ComposeColour(c, 255 - c, (c * 7) % 256);
         EXPECT_EQ(RedOf(v), c);
         EXPECT_EQ(GreenOf(v), 255 - c);
         EXPECT_EQ(BlueOf(v), (c * 7) % 256);
@@ -38,9 +38,9 @@ TEST(Compose, IsTheInverseOfTakingApartForEveryComponentValue) {
 }
 
 TEST(Compose, SaturatedTakesComponentsAbove255As255) {
-    EXPECT_EQ(ComposeColorSaturated(455, 256, 255), 16777215);
-    EXPECT_EQ(ComposeColorSaturated(300, 0, 10), ComposeColor(255, 0, 10));
-    EXPECT_EQ(ComposeColorSaturated(0, 0, 0), 0);
+    EXPECT_EQ(ComposeColourSaturated(455, 256, 255), 16777215);
+    EXPECT_EQ(ComposeColourSaturated(300, 0, 10), ComposeColour(255, 0, 10));
+    EXPECT_EQ(ComposeColourSaturated(0, 0, 0), 0);
 }
 
 }  // namespace

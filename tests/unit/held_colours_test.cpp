@@ -25,17 +25,17 @@ TEST(PushHeldColor, KeepsDuplicatesAndSystemColoursAsGiven) {
     EXPECT_EQ(list[2], buttonFace);
 }
 
-TEST(HeldColorSlots, TenEqualSlotsAcrossTheStrip) {
+TEST(HeldColourSlots, TenEqualSlotsAcrossTheStrip) {
     HeldColors list{};
     for (ColorLong c = 1; c <= 10; ++c) PushHeldColor(list, c);
-    const auto slots = HeldColorSlots(list, 130.0f, 13.0f);
+    const auto slots = HeldColourSlots(list, 130.0f, 13.0f);
     for (std::size_t i = 0; i < slots.size(); ++i) {
         EXPECT_EQ(slots[i].x1, 13.0f * static_cast<float>(i));
         EXPECT_EQ(slots[i].x2, 13.0f * static_cast<float>(i + 1));
         EXPECT_EQ(slots[i].y2, 13.0f);
         EXPECT_EQ(slots[i].colour, list[i]);
     }
-    EXPECT_EQ(HeldColorSlots(list, 130.0f, 12.5f)[0].y2, 12.0f);
+    EXPECT_EQ(HeldColourSlots(list, 130.0f, 12.5f)[0].y2, 12.0f);
 }
 
 }  // namespace

@@ -26,10 +26,10 @@ TEST(TextForms, ShowTheComponentsInDecimalAndHexAndTheColourAsOneNumber) {
         {255, 255, 255, "RGB(255, 255, 255)", "#FFFFFF", "16777215"},
     };
     for (const auto& c : cases) {
-        const auto texts = ComponentTextsOf(ComposeColor(c.red, c.green, c.blue));
+        const auto texts = ComponentTextsOf(ComposeColour(c.red, c.green, c.blue));
         EXPECT_EQ(RgbForm(texts.red, texts.green, texts.blue), c.rgb);
         EXPECT_EQ(HtmlForm(texts.red, texts.green, texts.blue), c.html);
-        EXPECT_EQ(DecimalText(ComposeColor(c.red, c.green, c.blue)), c.decimal);
+        EXPECT_EQ(DecimalText(ComposeColour(c.red, c.green, c.blue)), c.decimal);
     }
 }
 
