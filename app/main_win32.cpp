@@ -2,10 +2,6 @@
 // native controls, the load handler, then the message loop until the window
 // is closed.
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include "app/frmmain.h"

@@ -1,9 +1,5 @@
 #include "store/win32_registry.h"
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 // windows.h maps this name to its ANSI call; here it names our interface's operation.
 #undef ExpandEnvironmentStrings

@@ -1,10 +1,6 @@
 // The yardstick for zelquor.exe's start-up: one bare Win32 window with the
 // same frame, client size and place, and nothing in it.
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 namespace {

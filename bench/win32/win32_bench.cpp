@@ -6,10 +6,6 @@
 //   - the check at each press that the screen shows the pressed box.
 // Prints one line per figure.
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <algorithm>

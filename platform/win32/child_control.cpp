@@ -1,9 +1,5 @@
 #include "platform/win32/child_control.h"
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include "platform/win32/wide_text.h"

@@ -4,10 +4,6 @@
 #include <cwctype>
 #include <stdexcept>
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <objbase.h>

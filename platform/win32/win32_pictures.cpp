@@ -4,10 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 namespace zelquor::platform::win32 {

@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 namespace zelquor::platform::win32 {

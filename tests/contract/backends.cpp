@@ -12,10 +12,6 @@
 #include "platform/qt/qt_form.h"
 #endif
 #ifdef ZELQUOR_CONTRACT_WIN32
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include "platform/win32/win32_form.h"

@@ -4,7 +4,6 @@
 // prints "ready" once it has read the value for the first time, then reads it every 20 ms until
 // it holds the REG_DWORD EXPECTED ("saw EXPECTED", exit 0) or the time is up (exit 1).
 
-#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 #include <cstdio>
