@@ -11,7 +11,8 @@ import json
 import os
 import subprocess
 
-from xsession import DEADLINE, _die_with_parent, wait_for
+from processes import StartOrClose, die_with_parent, stop_process
+from xsession import DEADLINE, wait_for
 
 LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 TREE_READER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "accessible_tree.py")
@@ -26,42 +27,28 @@ def python_with_pyatspi():
     raise RuntimeError("no python3 with the pyatspi module (Debian package python3-pyatspi)")
 
 
-class AccessibilityBus:
+class AccessibilityBus(StartOrClose):
     def __init__(self, x_session, session_bus):
         # The launcher keeps its settings in memory: nothing of the desktop the
         # tests run on is read or changed.
         self.env = {**x_session.env, **session_bus.env, "GSETTINGS_BACKEND": "memory"}
         self.launcher = None
 
-    def __enter__(self):
+    def _start(self):
         if not os.access(LAUNCHER, os.X_OK):
             raise RuntimeError(f"{LAUNCHER} is missing (Debian package at-spi2-core)")
         # The launcher starts the accessibility bus's own dbus-daemon and stops
         # it when it ends.
         self.launcher = subprocess.Popen([LAUNCHER], env=self.env, stdin=subprocess.DEVNULL,
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                         preexec_fn=_die_with_parent)
-        try:
-            wait_for("the accessibility bus to be on the session bus", self._launched)
-            self._bus_call("org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
-                           "string:ScreenReaderEnabled", "variant:boolean:true")
-        except BaseException:
-            self.close()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-        return False
+                                         preexec_fn=die_with_parent)
+        wait_for("the accessibility bus to be on the session bus", self._launched)
+        self._bus_call("org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
+                       "string:ScreenReaderEnabled", "variant:boolean:true")
 
     def close(self):
         if self.launcher is not None:
-            self.launcher.terminate()
-            try:
-                self.launcher.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.launcher.kill()
-                self.launcher.wait()
+            stop_process(self.launcher)
             self.launcher = None
 
     def _launched(self):

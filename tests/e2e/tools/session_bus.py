@@ -7,15 +7,15 @@ nothing from the desktop the tests run on can.
         helper = bus.start_python(script, args, ready_line="ready")
 """
 
-import ctypes
 import os
 import select
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
+
+from processes import StartOrClose, die_with_parent, stop_process
 
 DEADLINE = 20.0
 
@@ -33,14 +33,6 @@ _CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configura
   </policy>
 </busconfig>
 """
-
-
-def _die_with_parent():
-    # A test killed outright (ctest's timeout) takes its bus and helpers with it.
-    try:
-        ctypes.CDLL("libc.so.6", use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
-    except OSError:
-        pass
 
 
 def python_with_dbus():
@@ -69,7 +61,7 @@ def _read_line(process, stream, deadline, what):
     return line.decode().strip()
 
 
-class SessionBus:
+class SessionBus(StartOrClose):
     """Context manager: a private session bus. `service_dirs` are folders of
     .service files the bus may start on demand (none by default)."""
 
@@ -78,18 +70,6 @@ class SessionBus:
         self.directory = None
         self.address = None
         self.processes = []
-
-    def __enter__(self):
-        try:
-            self._start()
-        except BaseException:
-            self.close()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-        return False
 
     @property
     def env(self):
@@ -106,7 +86,7 @@ class SessionBus:
                                    "--print-address=1"],
                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                   env={**os.environ, "DBUS_SESSION_BUS_ADDRESS": ""},
-                                  preexec_fn=_die_with_parent)
+                                  preexec_fn=die_with_parent)
         self.processes.append(daemon)
         self.address = _read_line(daemon, daemon.stdout, DEADLINE, "dbus-daemon")
 
@@ -115,7 +95,7 @@ class SessionBus:
         full_env = {**os.environ, **(env or {}), **self.env}
         process = subprocess.Popen([python_with_dbus(), script, *map(str, args)], env=full_env,
                                    stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=None,
-                                   preexec_fn=_die_with_parent)
+                                   preexec_fn=die_with_parent)
         self.processes.append(process)
         line = _read_line(process, process.stdout, DEADLINE, os.path.basename(script))
         if line != ready_line:
@@ -123,13 +103,7 @@ class SessionBus:
         return process
 
     def stop(self, process):
-        if process.poll() is None:
-            process.terminate()
-            try:
-                process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+        stop_process(process)
         if process.stdout:
             process.stdout.close()
 

@@ -10,22 +10,16 @@ import ctypes
 import os
 import re
 import shutil
-import signal
 import struct
 import subprocess
 import tempfile
 import time
 
+from processes import StartOrClose, die_with_parent, stop_process
+
 DEADLINE = 20.0
 POLL = 0.05
 _BUTTON_PRESS, _BUTTON_RELEASE, _CLIENT_MESSAGE = 4, 5, 33
-
-
-def _die_with_parent():
-    try:
-        ctypes.CDLL("libc.so.6", use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
-    except OSError:
-        pass
 
 
 def available():
@@ -36,7 +30,7 @@ def available():
     return None
 
 
-class WestonSession:
+class WestonSession(StartOrClose):
     """Context manager: weston with XWayland. `env` is what a program needs to
     run in the session (WAYLAND_DISPLAY, DISPLAY, XDG_SESSION_TYPE, its own
     HOME and XDG_RUNTIME_DIR), with nothing of the caller's desktop."""
@@ -47,18 +41,6 @@ class WestonSession:
         self.process = None
         self.env = None
         self.display = None
-
-    def __enter__(self):
-        try:
-            self._start()
-        except BaseException:
-            self.close()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-        return False
 
     def _start(self):
         self.directory = tempfile.mkdtemp(prefix="zelquor-weston-")
@@ -76,7 +58,7 @@ class WestonSession:
             ["weston", "--backend=headless-backend.so", f"--socket={socket}", "--xwayland", "--idle-time=0",
              f"--width={width}", f"--height={height}", f"--log={log}"],
             env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            preexec_fn=_die_with_parent)
+            preexec_fn=die_with_parent)
         end = time.monotonic() + DEADLINE
         while True:
             text = open(log, encoding="utf-8", errors="replace").read() if os.path.exists(log) else ""
@@ -90,13 +72,8 @@ class WestonSession:
         self.env = dict(env, WAYLAND_DISPLAY=socket, DISPLAY=self.display, XDG_SESSION_TYPE="wayland")
 
     def close(self):
-        if self.process and self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        if self.process:
+            stop_process(self.process)
         self.process = None
         if self.directory:
             shutil.rmtree(self.directory, ignore_errors=True)

@@ -8,31 +8,20 @@ it wrote, the X server's and the window manager's logs, and the windows that
 existed (see report()).
 """
 
-import ctypes
 import os
 import re
 import select
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
 
+from processes import die_with_parent, stop_process
+
 DEADLINE = 20.0
 POLL = 0.02
-
-_PR_SET_PDEATHSIG = 1
-
-
-def _die_with_parent():
-    # If the test process is killed outright (ctest timeout), the X server and
-    # everything on it go with it instead of lingering.
-    try:
-        ctypes.CDLL("libc.so.6", use_errno=True).prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
-    except OSError:
-        pass
 
 
 class Timeout(AssertionError):
@@ -222,7 +211,7 @@ class XSession:
         with open(os.path.join(self.logs, f"{log}.log"), "wb") as output:
             process = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL,
                                        stdout=output, stderr=subprocess.STDOUT,
-                                       preexec_fn=_die_with_parent, **kwargs)
+                                       preexec_fn=die_with_parent, **kwargs)
         process.log_name = log
         self.processes.append(process)
         return process
@@ -233,7 +222,7 @@ class XSession:
         full_env.update(env or {})
         process = subprocess.Popen(argv, env=full_env, stdin=subprocess.DEVNULL,
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                   preexec_fn=_die_with_parent, **kwargs)
+                                   preexec_fn=die_with_parent, **kwargs)
         self.processes.append(process)
         return process
 
@@ -241,13 +230,7 @@ class XSession:
         status = process.poll()
         if not hasattr(process, "ended_by_itself"):
             process.ended_by_itself = status is not None
-        if status is None:
-            process.terminate()
-            try:
-                process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+        stop_process(process)
         output = _drain(process)
         for stream in (process.stdout, process.stderr):
             if stream:
