@@ -11,6 +11,7 @@
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_accessible.h"
 #include "platform/win32/win32_dpi.h"
+#include "platform/win32/window_class.h"
 
 namespace zelquor::platform::win32 {
 
@@ -30,20 +31,6 @@ HFONT makeFont(const wchar_t* face, int hundredthsOfPoint, BYTE charset, const D
     lf.lfQuality = DEFAULT_QUALITY;
     wcsncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
     return CreateFontIndirectW(&lf);
-}
-
-const wchar_t* windowClass(WNDPROC procedure) {
-    static const wchar_t* const name = [procedure] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = procedure;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-        wc.lpszClassName = L"ZelquorWindow";
-        RegisterClassExW(&wc);
-        return wc.lpszClassName;
-    }();
-    return name;
 }
 
 // Carries work posted from any thread; lParam holds the std::function, which the window owns then.
@@ -74,7 +61,7 @@ Win32Form::Win32Form(const FormDefinition& definition) : definition_(definition)
     comStarted_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     background_ = std::make_unique<ColourBrush>(definition.backColor);
     icon_ = OwnedIcon(createIcon(definition.icon), false);
-    window_ = CreateWindowExW(kWindowExStyle, windowClass(reinterpret_cast<WNDPROC>(&Win32Form::windowProcedure)),
+    window_ = CreateWindowExW(kWindowExStyle, windowClassOf<Win32Form>(L"ZelquorWindow"),
                               toWide(definition.title).c_str(), kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100,
                               nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!window_) throw std::runtime_error("the window could not be created");
@@ -96,7 +83,7 @@ Win32Form::Win32Form(const FormDefinition& definition) : definition_(definition)
 Win32Form::~Win32Form() {
     if (window_) {
         deletePostedWork(window_);
-        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+        unbindWindow(window_);
         DestroyWindow(window_);
     }
     if (dialogFont_) DeleteObject(dialogFont_);
@@ -222,19 +209,7 @@ void Win32Form::rescale(const DpiScale& scale, const void* suggestedRect) {
     InvalidateRect(window_, nullptr, TRUE);
 }
 
-MessageLong __stdcall Win32Form::windowProcedure(WindowHandle window, unsigned message, MessageWord wParam,
-                                                 MessageLong lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-        static_cast<Win32Form*>(create->lpCreateParams)->window_ = window;
-    }
-    auto* form = reinterpret_cast<Win32Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!form) return DefWindowProcW(window, message, wParam, lParam);
-    return form->handle(message, wParam, lParam);
-}
-
-MessageLong Win32Form::handle(unsigned message, MessageWord wParam, MessageLong lParam) {
+MessageLong Win32Form::handle(WindowHandle window, unsigned message, MessageWord wParam, MessageLong lParam) {
     if (HWND child = childOf(message, wParam, lParam)) {
         if (ChildControl* control = controlOf(child)) {
             MessageLong result = 0;
@@ -283,7 +258,7 @@ MessageLong Win32Form::handle(unsigned message, MessageWord wParam, MessageLong 
     case WM_DESTROY: PostQuitMessage(0); return 0;
     default: break;
     }
-    return DefWindowProcW(window_, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 void Win32Form::runOnUiThread(std::function<void()> work) {

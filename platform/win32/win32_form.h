@@ -18,6 +18,7 @@
 #include "platform/win32/win32_scroll_bar.h"
 #include "platform/win32/win32_text_box.h"
 #include "platform/win32/win32_timer.h"
+#include "platform/win32/window_class.h"
 
 namespace zelquor::platform::win32 {
 
@@ -72,9 +73,9 @@ private:
 
     template <class T>
     static T& find(const std::map<std::string, std::unique_ptr<T>, std::less<>>& controls, std::string_view name);
-    static MessageLong __stdcall windowProcedure(WindowHandle window, unsigned message, MessageWord wParam,
-                                                 MessageLong lParam);
-    MessageLong handle(unsigned message, MessageWord wParam, MessageLong lParam);
+    template <class Owner>
+    friend const wchar_t* windowClassOf(const wchar_t* name, bool arrowCursor);
+    MessageLong handle(WindowHandle window, unsigned message, MessageWord wParam, MessageLong lParam);
     void create(const ControlDefinition& def);
     void placeControls();
     void stackByTabIndex();

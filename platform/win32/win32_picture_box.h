@@ -9,6 +9,7 @@
 #include "platform/toolkit.h"
 #include "platform/win32/child_control.h"
 #include "platform/win32/win32_pictures.h"
+#include "platform/win32/window_class.h"
 
 namespace zelquor::platform::win32 {
 
@@ -55,12 +56,10 @@ public:
     // Told when a press takes the pointer and when it lets it go.
     std::function<void(bool captured)> onCapture;
 
-    static const wchar_t* windowClass();
-
 private:
-    static MessageLong __stdcall windowProcedure(WindowHandle window, unsigned message, MessageWord wParam,
-                                                 MessageLong lParam);
-    MessageLong handle(unsigned message, MessageWord wParam, MessageLong lParam);
+    template <class Owner>
+    friend const wchar_t* windowClassOf(const wchar_t* name, bool arrowCursor);
+    MessageLong handle(WindowHandle window, unsigned message, MessageWord wParam, MessageLong lParam);
     void pressed(int button, MessageLong lParam);
     void released(int button, MessageLong lParam);
     void captureLost();

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include "platform/win32/window_class.h"
+
 namespace zelquor::platform::win32 {
 
 namespace {
@@ -10,25 +12,11 @@ constexpr UINT kTickMessage = WM_APP + 1;
 constexpr UINT_PTR kSetTimerId = 1;
 // Not named in every SDK's headers: Windows 10 (1803) and later.
 constexpr DWORD kHighResolutionTimer = 0x00000002;
-
-const wchar_t* tickWindowClass(WNDPROC procedure) {
-    static const wchar_t* const name = [procedure] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = procedure;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"ZelquorTimer";
-        RegisterClassExW(&wc);
-        return wc.lpszClassName;
-    }();
-    return name;
-}
 }  // namespace
 
 Win32Timer::Win32Timer(const ControlDefinition& def, TickSource source) : source_(source), intervalMs_(def.intervalMs) {
-    target_ = CreateWindowExW(0, tickWindowClass(reinterpret_cast<WNDPROC>(&Win32Timer::windowProcedure)), L"", 0, 0, 0,
-                              0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
-    SetWindowLongPtrW(target_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    target_ = CreateWindowExW(0, windowClassOf<Win32Timer>(L"ZelquorTimer", false), L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                              nullptr, GetModuleHandleW(nullptr), this);
     if (source_ == TickSource::WaitableTimerInLoop || source_ == TickSource::WaitableTimerThread) {
         // A synchronisation timer: a wait that it satisfies resets it.
         waitableTimer_ = CreateWaitableTimerExW(nullptr, nullptr, kHighResolutionTimer, TIMER_ALL_ACCESS);
@@ -50,7 +38,7 @@ Win32Timer::~Win32Timer() {
     }
     if (quit_) CloseHandle(quit_);
     if (waitableTimer_) CloseHandle(waitableTimer_);
-    SetWindowLongPtrW(target_, GWLP_USERDATA, 0);
+    unbindWindow(target_);
     DestroyWindow(target_);
 }
 
@@ -129,10 +117,9 @@ void __stdcall Win32Timer::multimediaExpired(unsigned, unsigned, std::uintptr_t 
 
 void __stdcall Win32Timer::queueExpired(void* timer, unsigned char) { static_cast<Win32Timer*>(timer)->expired(); }
 
-MessageLong __stdcall Win32Timer::windowProcedure(WindowHandle window, unsigned message, MessageWord wParam,
-                                                  MessageLong lParam) {
+MessageLong Win32Timer::handle(WindowHandle window, unsigned message, MessageWord wParam, MessageLong lParam) {
     if (message == kTickMessage || (message == WM_TIMER && wParam == kSetTimerId)) {
-        if (auto* timer = reinterpret_cast<Win32Timer*>(GetWindowLongPtrW(window, GWLP_USERDATA))) timer->tick();
+        tick();
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);

@@ -6,6 +6,7 @@
 
 #include "platform/toolkit.h"
 #include "platform/win32/win32_handles.h"
+#include "platform/win32/window_class.h"
 
 namespace zelquor::platform::win32 {
 
@@ -42,8 +43,9 @@ public:
     bool highResolution() const { return highResolution_; }
 
 private:
-    static MessageLong __stdcall windowProcedure(WindowHandle window, unsigned message, MessageWord wParam,
-                                                 MessageLong lParam);
+    template <class Owner>
+    friend const wchar_t* windowClassOf(const wchar_t* name, bool arrowCursor);
+    MessageLong handle(WindowHandle window, unsigned message, MessageWord wParam, MessageLong lParam);
     static void __stdcall multimediaExpired(unsigned id, unsigned, std::uintptr_t timer, std::uintptr_t,
                                             std::uintptr_t);
     static void __stdcall queueExpired(void* timer, unsigned char);
