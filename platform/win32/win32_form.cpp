@@ -57,7 +57,8 @@ HWND childOf(UINT message, WPARAM, LPARAM lParam) {
 }
 }  // namespace
 
-Win32Form::Win32Form(const FormDefinition& definition) : definition_(definition) {
+Win32Form::Win32Form(const FormDefinition& definition, std::unique_ptr<ScreenSource> screenSource)
+    : definition_(definition), screen_(std::move(screenSource)) {
     comStarted_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     background_ = std::make_unique<ColourBrush>(definition.backColor);
     icon_ = OwnedIcon(createIcon(definition.icon), false);

@@ -28,7 +28,8 @@ namespace zelquor::platform::win32 {
 // Shift+Tab and a frame's Alt+letter handled as a dialog handles them).
 class Win32Form final : public Form {
 public:
-    explicit Win32Form(const FormDefinition& definition);
+    // The screen's pixels are read from `screenSource`.
+    explicit Win32Form(const FormDefinition& definition, std::unique_ptr<ScreenSource> screenSource = desktopScreen());
     ~Win32Form() override;
     Win32Form(const Win32Form&) = delete;
     Win32Form& operator=(const Win32Form&) = delete;

@@ -221,36 +221,6 @@ void Win32PictureBox::paint(DeviceContext dc) const {
     }
 }
 
-Win32PictureBox::Shown Win32PictureBox::shownInside() const {
-    RECT client;
-    GetClientRect(window_, &client);
-    const int width = client.right, height = client.bottom;
-    Shown shown{innerWidth_, innerHeight_, {}};
-    if (width <= 0 || height <= 0) return shown;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = SelectObject(dc, bitmap);
-    paint(dc);
-    GdiFlush();
-    const auto* all = static_cast<const std::uint32_t*>(bits);
-    for (int y = 0; y < innerHeight_; ++y)
-        for (int x = 0; x < innerWidth_; ++x)
-            shown.pixels.push_back(
-                toRgb(all[static_cast<std::size_t>(y + border_) * width + x + border_] & 0x00FFFFFFu));
-    SelectObject(dc, previous);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    return shown;
-}
-
 void Win32PictureBox::resizeSurface(int innerWidth, int innerHeight) {
     std::vector<std::uint32_t> resized(static_cast<std::size_t>(innerWidth) * innerHeight, 0);
     // What was drawn keeps its place in the box's scale, nearest pixel.

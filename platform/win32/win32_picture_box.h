@@ -44,13 +44,6 @@ public:
 
     // Paints the whole box, border included, into a device context.
     void paint(DeviceContext dc) const;
-    // What the box shows inside its border, painted afresh off screen:
-    // 0x00BBGGRR, top row first.
-    struct Shown {
-        int width = 0, height = 0;
-        std::vector<std::uint32_t> pixels;
-    };
-    Shown shownInside() const;
     int border() const { return border_; }
 
     // Told when a press takes the pointer and when it lets it go.

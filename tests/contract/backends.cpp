@@ -15,7 +15,7 @@
 #include <windows.h>
 
 #include "platform/win32/win32_form.h"
-#include "platform/win32/win32_synthetic_input.h"
+#include "tests/win32/support/win32_synthetic_input.h"
 #endif
 
 using namespace zelquor::platform;
@@ -71,7 +71,8 @@ std::vector<Backend> builtBackends() {
     backends.push_back(
         Backend{"win32", [](const FormDefinition& def) -> std::unique_ptr<Form> { return win32::createForm(def); },
                 [](Form& form, std::string_view name) {
-                    const auto shown = dynamic_cast<win32::Win32Form&>(form).win32PictureBox(name).shownInside();
+                    const auto shown =
+                        win32::synthetic::shownInside(dynamic_cast<win32::Win32Form&>(form).win32PictureBox(name));
                     return InnerImage{shown.width, shown.height, shown.pixels};
                 },
                 [](std::int32_t systemColour) { return win32::paintedColour(systemColour); }, nullptr,
