@@ -96,31 +96,23 @@ void Win32Form::create(const ControlDefinition& def) {
     const std::string name(def.name);
     ChildControl* control = nullptr;
     switch (def.kind) {
-    case ControlKind::Label:
-        control = labels_.emplace(name, std::make_unique<Win32Label>(def, window_)).first->second.get();
-        break;
-    case ControlKind::Frame:
-        control = frames_.emplace(name, std::make_unique<Win32Frame>(def, window_)).first->second.get();
-        break;
+    case ControlKind::Label: control = &labels_.add(name, std::make_unique<Win32Label>(def, window_)); break;
+    case ControlKind::Frame: control = &frames_.add(name, std::make_unique<Win32Frame>(def, window_)); break;
     case ControlKind::PictureBox: {
-        auto& box = *pictureBoxes_.emplace(name, std::make_unique<Win32PictureBox>(def, scale_, window_)).first->second;
+        auto& box = pictureBoxes_.add(name, std::make_unique<Win32PictureBox>(def, scale_, window_));
         box.onCapture = [this, &box](bool captured) { screen_.holdForPress(captured, box.handle()); };
         control = &box;
         break;
     }
-    case ControlKind::TextBox:
-        control = textBoxes_.emplace(name, std::make_unique<Win32TextBox>(def, window_)).first->second.get();
-        break;
+    case ControlKind::TextBox: control = &textBoxes_.add(name, std::make_unique<Win32TextBox>(def, window_)); break;
     case ControlKind::CommandButton:
-        control = buttons_.emplace(name, std::make_unique<Win32CommandButton>(def, window_)).first->second.get();
+        control = &buttons_.add(name, std::make_unique<Win32CommandButton>(def, window_));
         break;
     case ControlKind::ScrollBar:
-        control = scrollBars_.emplace(name, std::make_unique<Win32ScrollBar>(def, window_)).first->second.get();
+        control = &scrollBars_.add(name, std::make_unique<Win32ScrollBar>(def, window_));
         break;
-    case ControlKind::Image:
-        control = images_.emplace(name, std::make_unique<Win32Image>(def, window_)).first->second.get();
-        break;
-    case ControlKind::Timer: timers_.emplace(name, std::make_unique<Win32Timer>(def)); return;
+    case ControlKind::Image: control = &images_.add(name, std::make_unique<Win32Image>(def, window_)); break;
+    case ControlKind::Timer: timers_.add(name, std::make_unique<Win32Timer>(def)); return;
     }
     setAccessibleText(control->handle(), def.accessibleName, def.accessibleDescription);
 
@@ -297,7 +289,7 @@ bool Win32Form::navigate(void* raw) {
             if (!first) continue;
             if (HWND target = controlWindow(first->name)) {
                 SetFocus(target);
-                if (textBoxes_.count(first->name)) SendMessageW(target, EM_SETSEL, 0, -1);
+                if (textBoxes_.contains(first->name)) SendMessageW(target, EM_SETSEL, 0, -1);
                 return true;
             }
         }
@@ -380,13 +372,6 @@ WindowHandle Win32Form::controlWindow(std::string_view name) const {
     for (const auto& p : placed_)
         if (p.definition->name == name) return p.control->handle();
     return nullptr;
-}
-
-template <class T>
-T& Win32Form::find(const std::map<std::string, std::unique_ptr<T>, std::less<>>& controls, std::string_view name) {
-    const auto it = controls.find(name);
-    if (it == controls.end()) throw std::out_of_range("no such control: " + std::string(name));
-    return *it->second;
 }
 
 std::unique_ptr<Win32Form> createForm(const FormDefinition& definition) {
