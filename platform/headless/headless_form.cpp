@@ -170,6 +170,25 @@ void HeadlessForm::runOnUiThread(std::function<void()> work) {
     uiWorkPosted_.notify_all();
 }
 
+int HeadlessForm::run() {
+    for (;;) {
+        processPendingEvents();
+        std::unique_lock lock(uiWorkMutex_);
+        if (closed_) break;
+        uiWorkPosted_.wait(lock, [this] { return !uiWork_.empty() || closed_; });
+    }
+    shown_ = false;
+    return 0;
+}
+
+void HeadlessForm::close() {
+    {
+        const std::lock_guard lock(uiWorkMutex_);
+        closed_ = true;
+    }
+    uiWorkPosted_.notify_all();
+}
+
 bool HeadlessForm::runUiWork(std::chrono::milliseconds timeout) {
     {
         std::unique_lock lock(uiWorkMutex_);

@@ -210,6 +210,10 @@ public:
     void processPendingEvents() override;
     void messageBox(const std::string& text, const std::string& title, MessageIcon icon) override;
     void show() override;
+    // Runs what the user does (post) and the posted work until close(); answers 0.
+    int run() override;
+    // May be called from any thread.
+    void close() override;
     void runOnUiThread(std::function<void()> work) override;
     void setBusy(bool busy) override { busy_ = busy; }
     bool busy() const override { return busy_; }
@@ -253,6 +257,7 @@ private:
     std::mutex uiWorkMutex_;
     std::condition_variable uiWorkPosted_;
     std::deque<std::function<void()>> uiWork_;
+    bool closed_ = false;  // guarded by uiWorkMutex_, as it wakes run() as posted work does
     bool busy_ = false;
     std::vector<RecordedMessage> messages_;
     int processCalls_ = 0;

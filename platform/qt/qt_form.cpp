@@ -166,6 +166,10 @@ void QtForm::show() {
     window_->activateWindow();
 }
 
+int QtForm::run() { return QApplication::exec(); }
+
+void QtForm::close() { window_->close(); }
+
 std::unique_ptr<QtForm> createForm(const FormDefinition& definition) { return std::make_unique<QtForm>(definition); }
 
 }  // namespace zelquor::platform::qt

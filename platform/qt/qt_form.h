@@ -40,6 +40,9 @@ public:
     void processPendingEvents() override;
     void messageBox(const std::string& text, const std::string& title, MessageIcon icon) override;
     void show() override;
+    // QApplication owns the loop, and ends it when its last window closes.
+    int run() override;
+    void close() override;
     void runOnUiThread(std::function<void()> work) override;
     void setBusy(bool busy) override;
     bool busy() const override { return busy_; }

@@ -48,15 +48,12 @@ public:
     void processPendingEvents() override;
     void messageBox(const std::string& text, const std::string& title, MessageIcon icon) override;
     void show() override;
+    // The window's message loop; beside the messages it waits for its timers' expirations.
+    int run() override;
+    void close() override;
     void runOnUiThread(std::function<void()> work) override;
     void setBusy(bool busy) override;
     bool busy() const override { return busy_; }
-
-    // Runs the window's message loop until the window is closed; answers the
-    // exit code. Beside the messages it waits for its timers' expirations.
-    int run();
-    // The system's close command, as the close box gives it: the window goes and run() returns.
-    void close();
 
     Win32PictureBox& win32PictureBox(std::string_view name) { return pictureBoxes_.at(name); }
     Win32Timer& win32Timer(std::string_view name) { return timers_.at(name); }
