@@ -67,5 +67,5 @@ int main(int argc, char** argv) {
     });
     window.Form_Load();
     form->show();
-    return application.exec();
+    return form->run();
 }

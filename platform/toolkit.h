@@ -168,6 +168,12 @@ public:
     virtual void messageBox(const std::string& text, const std::string& title, MessageIcon icon) = 0;
     // Shows the window at its place; the focus goes to the lowest tab index that can take it.
     virtual void show() = 0;
+    // Runs the event loop until the window is closed and answers the program's exit code. The
+    // entry calls it once, after show(); work posted before it runs inside it.
+    virtual int run() = 0;
+    // The system's close command, as the window's close box gives it, from inside run() (a
+    // handler or posted work): the window goes and run() returns.
+    virtual void close() = 0;
 
     // Runs work on the user-interface thread later, from the event loop or from
     // processPendingEvents, in the order it was posted. May be called from any thread.

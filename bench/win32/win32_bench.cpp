@@ -18,10 +18,10 @@
 #include "app/window_definition.h"
 #include "platform/win32/win32_dpi.h"
 #include "platform/win32/win32_form.h"
-#include "platform/win32/win32_timer.h"
+#include "bench/win32/win32_posted_timer.h"
 
 using namespace zelquor;
-using platform::win32::TickSource;
+using bench::TickSource;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -78,10 +78,6 @@ double ticksPerSecondInTheWindowsLoop() {
 void ticksPerSecond() {
     std::printf("ticks per second, waitable timer in the window's loop (chosen): %.0f\n",
                 ticksPerSecondInTheWindowsLoop());
-    platform::ControlDefinition def;
-    def.kind = platform::ControlKind::Timer;
-    def.intervalMs = 1;
-    def.enabled = false;
     const struct {
         TickSource source;
         const char* name;
@@ -90,7 +86,7 @@ void ticksPerSecond() {
                    {TickSource::TimerQueue, "timer queue, posted"},
                    {TickSource::SetTimer, "SetTimer"}};
     for (const auto& s : sources) {
-        platform::win32::Win32Timer timer(def, s.source);
+        bench::PostedTimer timer(1, s.source);
         int ticks = 0;
         timer.onTimer = [&ticks] { ++ticks; };
         timer.setEnabled(true);

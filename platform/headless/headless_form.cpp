@@ -126,33 +126,26 @@ HeadlessForm::HeadlessForm(const FormDefinition& definition) : definition_(defin
     for (const auto& def : definition.controls) {
         const std::string name(def.name);
         switch (def.kind) {
-        case ControlKind::ScrollBar: scrollBars_.emplace(name, std::make_unique<HeadlessScrollBar>(def)); break;
-        case ControlKind::TextBox: textBoxes_.emplace(name, std::make_unique<HeadlessTextBox>(def)); break;
+        case ControlKind::ScrollBar: scrollBars_.add(name, std::make_unique<HeadlessScrollBar>(def)); break;
+        case ControlKind::TextBox: textBoxes_.add(name, std::make_unique<HeadlessTextBox>(def)); break;
         case ControlKind::PictureBox:
-            pictureBoxes_.emplace(name, std::make_unique<HeadlessPictureBox>(def, system_colour::kButtonFace));
+            pictureBoxes_.add(name, std::make_unique<HeadlessPictureBox>(def, system_colour::kButtonFace));
             break;
-        case ControlKind::CommandButton: buttons_.emplace(name, std::make_unique<HeadlessCommandButton>()); break;
-        case ControlKind::Image: images_.emplace(name, std::make_unique<HeadlessImage>(def)); break;
-        case ControlKind::Timer: timers_.emplace(name, std::make_unique<ManualTimer>(def)); break;
+        case ControlKind::CommandButton: buttons_.add(name, std::make_unique<HeadlessCommandButton>()); break;
+        case ControlKind::Image: images_.add(name, std::make_unique<HeadlessImage>(def)); break;
+        case ControlKind::Timer: timers_.add(name, std::make_unique<ManualTimer>(def)); break;
         case ControlKind::Label:
         case ControlKind::Frame: break;
         }
     }
 }
 
-template <class T>
-T& HeadlessForm::find(std::map<std::string, std::unique_ptr<T>, std::less<>>& controls, std::string_view name) {
-    const auto it = controls.find(name);
-    if (it == controls.end()) throw std::out_of_range("no such control: " + std::string(name));
-    return *it->second;
-}
-
-HeadlessScrollBar& HeadlessForm::headlessScrollBar(std::string_view name) { return find(scrollBars_, name); }
-HeadlessTextBox& HeadlessForm::headlessTextBox(std::string_view name) { return find(textBoxes_, name); }
-HeadlessPictureBox& HeadlessForm::headlessPictureBox(std::string_view name) { return find(pictureBoxes_, name); }
-HeadlessCommandButton& HeadlessForm::headlessCommandButton(std::string_view name) { return find(buttons_, name); }
-ManualTimer& HeadlessForm::manualTimer(std::string_view name) { return find(timers_, name); }
-Image& HeadlessForm::image(std::string_view name) { return find(images_, name); }
+HeadlessScrollBar& HeadlessForm::headlessScrollBar(std::string_view name) { return scrollBars_.at(name); }
+HeadlessTextBox& HeadlessForm::headlessTextBox(std::string_view name) { return textBoxes_.at(name); }
+HeadlessPictureBox& HeadlessForm::headlessPictureBox(std::string_view name) { return pictureBoxes_.at(name); }
+HeadlessCommandButton& HeadlessForm::headlessCommandButton(std::string_view name) { return buttons_.at(name); }
+ManualTimer& HeadlessForm::manualTimer(std::string_view name) { return timers_.at(name); }
+Image& HeadlessForm::image(std::string_view name) { return images_.at(name); }
 
 void HeadlessForm::processPendingEvents() {
     ++processCalls_;
@@ -173,6 +166,25 @@ void HeadlessForm::runOnUiThread(std::function<void()> work) {
     {
         const std::lock_guard lock(uiWorkMutex_);
         uiWork_.push_back(std::move(work));
+    }
+    uiWorkPosted_.notify_all();
+}
+
+int HeadlessForm::run() {
+    for (;;) {
+        processPendingEvents();
+        std::unique_lock lock(uiWorkMutex_);
+        if (closed_) break;
+        uiWorkPosted_.wait(lock, [this] { return !uiWork_.empty() || closed_; });
+    }
+    shown_ = false;
+    return 0;
+}
+
+void HeadlessForm::close() {
+    {
+        const std::lock_guard lock(uiWorkMutex_);
+        closed_ = true;
     }
     uiWorkPosted_.notify_all();
 }

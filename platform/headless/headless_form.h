@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/named_controls.h"
 #include "platform/text_capacity.h"
 #include "platform/toolkit.h"
 
@@ -209,6 +210,10 @@ public:
     void processPendingEvents() override;
     void messageBox(const std::string& text, const std::string& title, MessageIcon icon) override;
     void show() override;
+    // Runs what the user does (post) and the posted work until close(); answers 0.
+    int run() override;
+    // May be called from any thread.
+    void close() override;
     void runOnUiThread(std::function<void()> work) override;
     void setBusy(bool busy) override { busy_ = busy; }
     bool busy() const override { return busy_; }
@@ -239,22 +244,20 @@ public:
     std::string_view focusedControl() const { return focused_; }
 
 private:
-    template <class T>
-    T& find(std::map<std::string, std::unique_ptr<T>, std::less<>>& controls, std::string_view name);
-
     const FormDefinition& definition_;
-    std::map<std::string, std::unique_ptr<HeadlessScrollBar>, std::less<>> scrollBars_;
-    std::map<std::string, std::unique_ptr<HeadlessTextBox>, std::less<>> textBoxes_;
-    std::map<std::string, std::unique_ptr<HeadlessPictureBox>, std::less<>> pictureBoxes_;
-    std::map<std::string, std::unique_ptr<HeadlessCommandButton>, std::less<>> buttons_;
-    std::map<std::string, std::unique_ptr<HeadlessImage>, std::less<>> images_;
-    std::map<std::string, std::unique_ptr<ManualTimer>, std::less<>> timers_;
+    NamedControls<HeadlessScrollBar> scrollBars_;
+    NamedControls<HeadlessTextBox> textBoxes_;
+    NamedControls<HeadlessPictureBox> pictureBoxes_;
+    NamedControls<HeadlessCommandButton> buttons_;
+    NamedControls<HeadlessImage> images_;
+    NamedControls<ManualTimer> timers_;
     ScriptedScreen screen_;
     std::deque<std::function<void()>> queue_;
     // Work posted from any thread for the user-interface thread.
     std::mutex uiWorkMutex_;
     std::condition_variable uiWorkPosted_;
     std::deque<std::function<void()>> uiWork_;
+    bool closed_ = false;  // guarded by uiWorkMutex_, as it wakes run() as posted work does
     bool busy_ = false;
     std::vector<RecordedMessage> messages_;
     int processCalls_ = 0;

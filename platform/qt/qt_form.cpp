@@ -1,7 +1,6 @@
 #include "platform/qt/qt_form.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -83,21 +82,15 @@ QWidget* QtForm::create(const ControlDefinition& def, QWidget* parent) {
         break;
     case ControlKind::Frame: w = new QGroupBox(toQString(def.caption), parent); break;
     case ControlKind::PictureBox:
-        w = pictureBoxes_.emplace(name, std::make_unique<QtPictureBox>(def, scale_, parent)).first->second->widget();
+        w = pictureBoxes_.add(name, std::make_unique<QtPictureBox>(def, scale_, parent)).widget();
         break;
-    case ControlKind::TextBox:
-        w = textBoxes_.emplace(name, std::make_unique<QtTextBox>(def, parent)).first->second->widget();
-        break;
+    case ControlKind::TextBox: w = textBoxes_.add(name, std::make_unique<QtTextBox>(def, parent)).widget(); break;
     case ControlKind::CommandButton:
-        w = buttons_.emplace(name, std::make_unique<QtCommandButton>(def, parent)).first->second->widget();
+        w = buttons_.add(name, std::make_unique<QtCommandButton>(def, parent)).widget();
         break;
-    case ControlKind::ScrollBar:
-        w = scrollBars_.emplace(name, std::make_unique<QtScrollBar>(def, parent)).first->second->widget();
-        break;
-    case ControlKind::Image:
-        w = images_.emplace(name, std::make_unique<QtImage>(def, parent)).first->second->widget();
-        break;
-    case ControlKind::Timer: timers_.emplace(name, std::make_unique<QtTimer>(def)); return nullptr;
+    case ControlKind::ScrollBar: w = scrollBars_.add(name, std::make_unique<QtScrollBar>(def, parent)).widget(); break;
+    case ControlKind::Image: w = images_.add(name, std::make_unique<QtImage>(def, parent)).widget(); break;
+    case ControlKind::Timer: timers_.add(name, std::make_unique<QtTimer>(def)); return nullptr;
     }
     w->setObjectName(toQString(def.name));
     if (!def.accessibleName.empty()) w->setAccessibleName(toQString(def.accessibleName));
@@ -117,19 +110,12 @@ void QtForm::chainFocusByTabIndex() {
     for (std::size_t i = 1; i < focusOrder_.size(); ++i) QWidget::setTabOrder(focusOrder_[i - 1], focusOrder_[i]);
 }
 
-template <class T>
-T& QtForm::find(const std::map<std::string, std::unique_ptr<T>, std::less<>>& controls, std::string_view name) {
-    const auto it = controls.find(name);
-    if (it == controls.end()) throw std::out_of_range("no such control: " + std::string(name));
-    return *it->second;
-}
-
-QtScrollBar& QtForm::qtScrollBar(std::string_view name) { return find(scrollBars_, name); }
-QtTextBox& QtForm::qtTextBox(std::string_view name) { return find(textBoxes_, name); }
-QtPictureBox& QtForm::qtPictureBox(std::string_view name) { return find(pictureBoxes_, name); }
-QtCommandButton& QtForm::qtCommandButton(std::string_view name) { return find(buttons_, name); }
-QtImage& QtForm::qtImage(std::string_view name) { return find(images_, name); }
-QtTimer& QtForm::qtTimer(std::string_view name) { return find(timers_, name); }
+QtScrollBar& QtForm::qtScrollBar(std::string_view name) { return scrollBars_.at(name); }
+QtTextBox& QtForm::qtTextBox(std::string_view name) { return textBoxes_.at(name); }
+QtPictureBox& QtForm::qtPictureBox(std::string_view name) { return pictureBoxes_.at(name); }
+QtCommandButton& QtForm::qtCommandButton(std::string_view name) { return buttons_.at(name); }
+QtImage& QtForm::qtImage(std::string_view name) { return images_.at(name); }
+QtTimer& QtForm::qtTimer(std::string_view name) { return timers_.at(name); }
 
 QWidget* QtForm::widget(std::string_view name) const {
     const auto it = widgets_.find(name);
@@ -179,6 +165,10 @@ void QtForm::show() {
     window_->show();
     window_->activateWindow();
 }
+
+int QtForm::run() { return QApplication::exec(); }
+
+void QtForm::close() { window_->close(); }
 
 std::unique_ptr<QtForm> createForm(const FormDefinition& definition) { return std::make_unique<QtForm>(definition); }
 

@@ -16,6 +16,7 @@
 #include "platform/qt/qt_timer.h"
 #include "platform/qt/twips_scale.h"
 #include "platform/qt/x11_screen.h"
+#include "platform/named_controls.h"
 #include "platform/toolkit.h"
 
 namespace zelquor::platform::qt {
@@ -39,6 +40,9 @@ public:
     void processPendingEvents() override;
     void messageBox(const std::string& text, const std::string& title, MessageIcon icon) override;
     void show() override;
+    // QApplication owns the loop, and ends it when its last window closes.
+    int run() override;
+    void close() override;
     void runOnUiThread(std::function<void()> work) override;
     void setBusy(bool busy) override;
     bool busy() const override { return busy_; }
@@ -57,8 +61,6 @@ public:
     const TwipsScale& scale() const { return scale_; }
 
 private:
-    template <class T>
-    static T& find(const std::map<std::string, std::unique_ptr<T>, std::less<>>& controls, std::string_view name);
     QWidget* create(const ControlDefinition& def, QWidget* parent);
     void chainFocusByTabIndex();
 
@@ -66,12 +68,12 @@ private:
     TwipsScale scale_;
     // Chosen once, from the session: X11 reads, the desktop's picker, or none.
     std::unique_ptr<Screen> screen_;
-    std::map<std::string, std::unique_ptr<QtScrollBar>, std::less<>> scrollBars_;
-    std::map<std::string, std::unique_ptr<QtTextBox>, std::less<>> textBoxes_;
-    std::map<std::string, std::unique_ptr<QtPictureBox>, std::less<>> pictureBoxes_;
-    std::map<std::string, std::unique_ptr<QtCommandButton>, std::less<>> buttons_;
-    std::map<std::string, std::unique_ptr<QtImage>, std::less<>> images_;
-    std::map<std::string, std::unique_ptr<QtTimer>, std::less<>> timers_;
+    NamedControls<QtScrollBar> scrollBars_;
+    NamedControls<QtTextBox> textBoxes_;
+    NamedControls<QtPictureBox> pictureBoxes_;
+    NamedControls<QtCommandButton> buttons_;
+    NamedControls<QtImage> images_;
+    NamedControls<QtTimer> timers_;
     std::map<std::string, QWidget*, std::less<>> widgets_;
     // The focusable controls by tab index; the first takes the focus at show.
     std::vector<QWidget*> focusOrder_;

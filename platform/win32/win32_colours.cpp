@@ -29,4 +29,13 @@ ColourBrush::~ColourBrush() {
     if (owned_ && brush_) DeleteObject(brush_);
 }
 
+bool answerControlColours(const ColourBrush& background, std::uint32_t foreground, MessageWord wParam,
+                          MessageLong& result) {
+    const auto dc = reinterpret_cast<HDC>(wParam);
+    SetBkColor(dc, background.colour());
+    SetTextColor(dc, foreground);
+    result = reinterpret_cast<MessageLong>(background.handle());
+    return true;
+}
+
 }  // namespace zelquor::platform::win32

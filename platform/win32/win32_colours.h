@@ -30,4 +30,9 @@ private:
     bool owned_;
 };
 
+// A control's answer to its parent's WM_CTLCOLOR* message (wParam: the control's device context):
+// its text in `foreground` on `background`, whose brush fills the rest. Answers true.
+bool answerControlColours(const ColourBrush& background, std::uint32_t foreground, MessageWord wParam,
+                          MessageLong& result);
+
 }  // namespace zelquor::platform::win32

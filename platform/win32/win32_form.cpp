@@ -11,6 +11,7 @@
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_accessible.h"
 #include "platform/win32/win32_dpi.h"
+#include "platform/win32/window_class.h"
 
 namespace zelquor::platform::win32 {
 
@@ -30,20 +31,6 @@ HFONT makeFont(const wchar_t* face, int hundredthsOfPoint, BYTE charset, const D
     lf.lfQuality = DEFAULT_QUALITY;
     wcsncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
     return CreateFontIndirectW(&lf);
-}
-
-const wchar_t* windowClass(WNDPROC procedure) {
-    static const wchar_t* const name = [procedure] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = procedure;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-        wc.lpszClassName = L"ZelquorWindow";
-        RegisterClassExW(&wc);
-        return wc.lpszClassName;
-    }();
-    return name;
 }
 
 // Carries work posted from any thread; lParam holds the std::function, which the window owns then.
@@ -70,11 +57,12 @@ HWND childOf(UINT message, WPARAM, LPARAM lParam) {
 }
 }  // namespace
 
-Win32Form::Win32Form(const FormDefinition& definition) : definition_(definition) {
+Win32Form::Win32Form(const FormDefinition& definition, std::unique_ptr<ScreenSource> screenSource)
+    : definition_(definition), screen_(std::move(screenSource)) {
     comStarted_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     background_ = std::make_unique<ColourBrush>(definition.backColor);
     icon_ = OwnedIcon(createIcon(definition.icon), false);
-    window_ = CreateWindowExW(kWindowExStyle, windowClass(reinterpret_cast<WNDPROC>(&Win32Form::windowProcedure)),
+    window_ = CreateWindowExW(kWindowExStyle, windowClassOf<Win32Form>(L"ZelquorWindow"),
                               toWide(definition.title).c_str(), kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100,
                               nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!window_) throw std::runtime_error("the window could not be created");
@@ -96,7 +84,7 @@ Win32Form::Win32Form(const FormDefinition& definition) : definition_(definition)
 Win32Form::~Win32Form() {
     if (window_) {
         deletePostedWork(window_);
-        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+        unbindWindow(window_);
         DestroyWindow(window_);
     }
     if (dialogFont_) DeleteObject(dialogFont_);
@@ -108,31 +96,23 @@ void Win32Form::create(const ControlDefinition& def) {
     const std::string name(def.name);
     ChildControl* control = nullptr;
     switch (def.kind) {
-    case ControlKind::Label:
-        control = labels_.emplace(name, std::make_unique<Win32Label>(def, window_)).first->second.get();
-        break;
-    case ControlKind::Frame:
-        control = frames_.emplace(name, std::make_unique<Win32Frame>(def, window_)).first->second.get();
-        break;
+    case ControlKind::Label: control = &labels_.add(name, std::make_unique<Win32Label>(def, window_)); break;
+    case ControlKind::Frame: control = &frames_.add(name, std::make_unique<Win32Frame>(def, window_)); break;
     case ControlKind::PictureBox: {
-        auto& box = *pictureBoxes_.emplace(name, std::make_unique<Win32PictureBox>(def, scale_, window_)).first->second;
+        auto& box = pictureBoxes_.add(name, std::make_unique<Win32PictureBox>(def, scale_, window_));
         box.onCapture = [this, &box](bool captured) { screen_.holdForPress(captured, box.handle()); };
         control = &box;
         break;
     }
-    case ControlKind::TextBox:
-        control = textBoxes_.emplace(name, std::make_unique<Win32TextBox>(def, window_)).first->second.get();
-        break;
+    case ControlKind::TextBox: control = &textBoxes_.add(name, std::make_unique<Win32TextBox>(def, window_)); break;
     case ControlKind::CommandButton:
-        control = buttons_.emplace(name, std::make_unique<Win32CommandButton>(def, window_)).first->second.get();
+        control = &buttons_.add(name, std::make_unique<Win32CommandButton>(def, window_));
         break;
     case ControlKind::ScrollBar:
-        control = scrollBars_.emplace(name, std::make_unique<Win32ScrollBar>(def, window_)).first->second.get();
+        control = &scrollBars_.add(name, std::make_unique<Win32ScrollBar>(def, window_));
         break;
-    case ControlKind::Image:
-        control = images_.emplace(name, std::make_unique<Win32Image>(def, window_)).first->second.get();
-        break;
-    case ControlKind::Timer: timers_.emplace(name, std::make_unique<Win32Timer>(def)); return;
+    case ControlKind::Image: control = &images_.add(name, std::make_unique<Win32Image>(def, window_)); break;
+    case ControlKind::Timer: timers_.add(name, std::make_unique<Win32Timer>(def)); return;
     }
     setAccessibleText(control->handle(), def.accessibleName, def.accessibleDescription);
 
@@ -222,19 +202,7 @@ void Win32Form::rescale(const DpiScale& scale, const void* suggestedRect) {
     InvalidateRect(window_, nullptr, TRUE);
 }
 
-MessageLong __stdcall Win32Form::windowProcedure(WindowHandle window, unsigned message, MessageWord wParam,
-                                                 MessageLong lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-        static_cast<Win32Form*>(create->lpCreateParams)->window_ = window;
-    }
-    auto* form = reinterpret_cast<Win32Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!form) return DefWindowProcW(window, message, wParam, lParam);
-    return form->handle(message, wParam, lParam);
-}
-
-MessageLong Win32Form::handle(unsigned message, MessageWord wParam, MessageLong lParam) {
+MessageLong Win32Form::handle(WindowHandle window, unsigned message, MessageWord wParam, MessageLong lParam) {
     if (HWND child = childOf(message, wParam, lParam)) {
         if (ChildControl* control = controlOf(child)) {
             MessageLong result = 0;
@@ -283,7 +251,7 @@ MessageLong Win32Form::handle(unsigned message, MessageWord wParam, MessageLong 
     case WM_DESTROY: PostQuitMessage(0); return 0;
     default: break;
     }
-    return DefWindowProcW(window_, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 void Win32Form::runOnUiThread(std::function<void()> work) {
@@ -321,7 +289,7 @@ bool Win32Form::navigate(void* raw) {
             if (!first) continue;
             if (HWND target = controlWindow(first->name)) {
                 SetFocus(target);
-                if (textBoxes_.count(first->name)) SendMessageW(target, EM_SETSEL, 0, -1);
+                if (textBoxes_.contains(first->name)) SendMessageW(target, EM_SETSEL, 0, -1);
                 return true;
             }
         }
@@ -404,13 +372,6 @@ WindowHandle Win32Form::controlWindow(std::string_view name) const {
     for (const auto& p : placed_)
         if (p.definition->name == name) return p.control->handle();
     return nullptr;
-}
-
-template <class T>
-T& Win32Form::find(const std::map<std::string, std::unique_ptr<T>, std::less<>>& controls, std::string_view name) {
-    const auto it = controls.find(name);
-    if (it == controls.end()) throw std::out_of_range("no such control: " + std::string(name));
-    return *it->second;
 }
 
 std::unique_ptr<Win32Form> createForm(const FormDefinition& definition) {

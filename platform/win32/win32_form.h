@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/named_controls.h"
 #include "platform/toolkit.h"
 #include "platform/win32/child_control.h"
 #include "platform/win32/dpi_scale.h"
@@ -18,6 +19,7 @@
 #include "platform/win32/win32_scroll_bar.h"
 #include "platform/win32/win32_text_box.h"
 #include "platform/win32/win32_timer.h"
+#include "platform/win32/window_class.h"
 
 namespace zelquor::platform::win32 {
 
@@ -27,16 +29,17 @@ namespace zelquor::platform::win32 {
 // Shift+Tab and a frame's Alt+letter handled as a dialog handles them).
 class Win32Form final : public Form {
 public:
-    explicit Win32Form(const FormDefinition& definition);
+    // The screen's pixels are read from `screenSource`.
+    explicit Win32Form(const FormDefinition& definition, std::unique_ptr<ScreenSource> screenSource = desktopScreen());
     ~Win32Form() override;
     Win32Form(const Win32Form&) = delete;
     Win32Form& operator=(const Win32Form&) = delete;
 
-    ScrollBar& scrollBar(std::string_view name) override { return find(scrollBars_, name); }
-    TextBox& textBox(std::string_view name) override { return find(textBoxes_, name); }
+    ScrollBar& scrollBar(std::string_view name) override { return scrollBars_.at(name); }
+    TextBox& textBox(std::string_view name) override { return textBoxes_.at(name); }
     PictureBox& pictureBox(std::string_view name) override { return win32PictureBox(name); }
-    CommandButton& commandButton(std::string_view name) override { return find(buttons_, name); }
-    Image& image(std::string_view name) override { return find(images_, name); }
+    CommandButton& commandButton(std::string_view name) override { return buttons_.at(name); }
+    Image& image(std::string_view name) override { return images_.at(name); }
     Timer& timer(std::string_view name) override { return win32Timer(name); }
 
     Picture picture() const override { return definition_.picture; }
@@ -45,18 +48,15 @@ public:
     void processPendingEvents() override;
     void messageBox(const std::string& text, const std::string& title, MessageIcon icon) override;
     void show() override;
+    // The window's message loop; beside the messages it waits for its timers' expirations.
+    int run() override;
+    void close() override;
     void runOnUiThread(std::function<void()> work) override;
     void setBusy(bool busy) override;
     bool busy() const override { return busy_; }
 
-    // Runs the window's message loop until the window is closed; answers the
-    // exit code. Beside the messages it waits for its timers' expirations.
-    int run();
-    // The system's close command, as the close box gives it: the window goes and run() returns.
-    void close();
-
-    Win32PictureBox& win32PictureBox(std::string_view name) { return find(pictureBoxes_, name); }
-    Win32Timer& win32Timer(std::string_view name) { return find(timers_, name); }
+    Win32PictureBox& win32PictureBox(std::string_view name) { return pictureBoxes_.at(name); }
+    Win32Timer& win32Timer(std::string_view name) { return timers_.at(name); }
     Win32Screen& win32Screen() { return screen_; }
     WindowHandle window() const { return window_; }
     // The child window of any control that has one; nullptr for a timer or an unknown name.
@@ -70,11 +70,9 @@ private:
         int containerLeft, containerTop;  // twips
     };
 
-    template <class T>
-    static T& find(const std::map<std::string, std::unique_ptr<T>, std::less<>>& controls, std::string_view name);
-    static MessageLong __stdcall windowProcedure(WindowHandle window, unsigned message, MessageWord wParam,
-                                                 MessageLong lParam);
-    MessageLong handle(unsigned message, MessageWord wParam, MessageLong lParam);
+    template <class Owner>
+    friend const wchar_t* windowClassOf(const wchar_t* name, bool arrowCursor);
+    MessageLong handle(WindowHandle window, unsigned message, MessageWord wParam, MessageLong lParam);
     void create(const ControlDefinition& def);
     void placeControls();
     void stackByTabIndex();
@@ -97,14 +95,14 @@ private:
     // Screen readers get the controls' accessible objects through COM, on this thread.
     bool comStarted_ = false;
 
-    std::map<std::string, std::unique_ptr<Win32ScrollBar>, std::less<>> scrollBars_;
-    std::map<std::string, std::unique_ptr<Win32TextBox>, std::less<>> textBoxes_;
-    std::map<std::string, std::unique_ptr<Win32PictureBox>, std::less<>> pictureBoxes_;
-    std::map<std::string, std::unique_ptr<Win32CommandButton>, std::less<>> buttons_;
-    std::map<std::string, std::unique_ptr<Win32Image>, std::less<>> images_;
-    std::map<std::string, std::unique_ptr<Win32Timer>, std::less<>> timers_;
-    std::map<std::string, std::unique_ptr<Win32Label>, std::less<>> labels_;
-    std::map<std::string, std::unique_ptr<Win32Frame>, std::less<>> frames_;
+    NamedControls<Win32ScrollBar> scrollBars_;
+    NamedControls<Win32TextBox> textBoxes_;
+    NamedControls<Win32PictureBox> pictureBoxes_;
+    NamedControls<Win32CommandButton> buttons_;
+    NamedControls<Win32Image> images_;
+    NamedControls<Win32Timer> timers_;
+    NamedControls<Win32Label> labels_;
+    NamedControls<Win32Frame> frames_;
     std::vector<Placed> placed_;
     // The control each child window belongs to: Windows reports to the window about its children.
     std::map<WindowHandle, ChildControl*> controlOfWindow_;

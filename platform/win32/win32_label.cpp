@@ -15,15 +15,6 @@ namespace {
 std::string labelText(const ControlDefinition& def) {
     return def.breakAtBlankRuns ? breakAtBlankRuns(def.caption) : std::string(def.caption);
 }
-
-bool answerStaticColours(const ColourBrush& background, std::uint32_t foreground, MessageWord wParam,
-                         MessageLong& result) {
-    const auto dc = reinterpret_cast<HDC>(wParam);
-    SetBkColor(dc, background.colour());
-    SetTextColor(dc, foreground);
-    result = reinterpret_cast<MessageLong>(background.handle());
-    return true;
-}
 }  // namespace
 
 Win32Label::Win32Label(const ControlDefinition& def, WindowHandle parent)
@@ -35,7 +26,7 @@ Win32Label::Win32Label(const ControlDefinition& def, WindowHandle parent)
       foreground_(paintedColour(def.foreColor.value_or(system_colour::kButtonText))) {}
 
 bool Win32Label::onParentMessage(unsigned message, MessageWord wParam, MessageLong, MessageLong& result) {
-    return message == WM_CTLCOLORSTATIC && answerStaticColours(background_, foreground_, wParam, result);
+    return message == WM_CTLCOLORSTATIC && answerControlColours(background_, foreground_, wParam, result);
 }
 
 Win32Frame::Win32Frame(const ControlDefinition& def, WindowHandle parent)
@@ -54,7 +45,7 @@ Win32Frame::Win32Frame(const ControlDefinition& def, WindowHandle parent)
 
 bool Win32Frame::onParentMessage(unsigned message, MessageWord wParam, MessageLong, MessageLong& result) {
     return message == WM_CTLCOLORSTATIC &&
-           answerStaticColours(background_, paintedColour(system_colour::kButtonText), wParam, result);
+           answerControlColours(background_, paintedColour(system_colour::kButtonText), wParam, result);
 }
 
 }  // namespace zelquor::platform::win32

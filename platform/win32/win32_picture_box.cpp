@@ -8,6 +8,7 @@
 #include "platform/fill_rect_pixels.h"
 #include "platform/system_colours.h"
 #include "platform/win32/win32_colours.h"
+#include "platform/win32/window_class.h"
 
 namespace zelquor::platform::win32 {
 
@@ -32,20 +33,6 @@ int shiftState() {
 std::uint32_t bitmapColour(ColourValue colour) { return toRgb(paintedColour(colour)); }
 }  // namespace
 
-const wchar_t* Win32PictureBox::windowClass() {
-    static const wchar_t* const name = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = reinterpret_cast<WNDPROC>(&Win32PictureBox::windowProcedure);
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-        wc.lpszClassName = L"ZelquorPictureBox";
-        RegisterClassExW(&wc);
-        return wc.lpszClassName;
-    }();
-    return name;
-}
-
 Win32PictureBox::Win32PictureBox(const ControlDefinition& def, const DpiScale& scale, WindowHandle parent)
     : backColor_(def.backColor.value_or(system_colour::kButtonFace)),
       picture_(def.picture),
@@ -53,28 +40,17 @@ Win32PictureBox::Win32PictureBox(const ControlDefinition& def, const DpiScale& s
       pixelScale_(def.scale == ScaleUnit::Pixels),
       unitsPerPixel_(pixelScale_ ? 1.0f : scale.twipsPerPixel()),
       border_(scale.scaled(kBorderAt96Dpi)),
-      window_(createChildWindow(windowClass(), def.accessibleName, WS_TABSTOP, 0, parent, this)) {
+      window_(createChildWindow(windowClassOf<Win32PictureBox>(L"ZelquorPictureBox"), def.accessibleName, WS_TABSTOP, 0,
+                                parent, this)) {
     resizeSurface(std::max(0, scale.pixels(def.width) - 2 * border_),
                   std::max(0, scale.pixels(def.height) - 2 * border_));
 }
 
 Win32PictureBox::~Win32PictureBox() {
-    if (window_) SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    if (window_) unbindWindow(window_);
 }
 
-MessageLong __stdcall Win32PictureBox::windowProcedure(WindowHandle window, unsigned message, MessageWord wParam,
-                                                       MessageLong lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-        static_cast<Win32PictureBox*>(create->lpCreateParams)->window_ = window;
-    }
-    auto* box = reinterpret_cast<Win32PictureBox*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!box) return DefWindowProcW(window, message, wParam, lParam);
-    return box->handle(message, wParam, lParam);
-}
-
-MessageLong Win32PictureBox::handle(unsigned message, MessageWord wParam, MessageLong lParam) {
+MessageLong Win32PictureBox::handle(WindowHandle window, unsigned message, MessageWord wParam, MessageLong lParam) {
     switch (message) {
     case WM_ERASEBKGND: return 1;
     case WM_SETFOCUS:
@@ -106,7 +82,7 @@ MessageLong Win32PictureBox::handle(unsigned message, MessageWord wParam, Messag
         break;
     default: break;
     }
-    return DefWindowProcW(window_, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 MouseEventArgs Win32PictureBox::mouseArgs(int button, MessageLong lParam) const {
@@ -243,36 +219,6 @@ void Win32PictureBox::paint(DeviceContext dc) const {
         if (!outer && GetFocus() == window_) FrameRect(dc, &edge, GetSysColorBrush(COLOR_HIGHLIGHT));
         InflateRect(&edge, -1, -1);
     }
-}
-
-Win32PictureBox::Shown Win32PictureBox::shownInside() const {
-    RECT client;
-    GetClientRect(window_, &client);
-    const int width = client.right, height = client.bottom;
-    Shown shown{innerWidth_, innerHeight_, {}};
-    if (width <= 0 || height <= 0) return shown;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = SelectObject(dc, bitmap);
-    paint(dc);
-    GdiFlush();
-    const auto* all = static_cast<const std::uint32_t*>(bits);
-    for (int y = 0; y < innerHeight_; ++y)
-        for (int x = 0; x < innerWidth_; ++x)
-            shown.pixels.push_back(
-                toRgb(all[static_cast<std::size_t>(y + border_) * width + x + border_] & 0x00FFFFFFu));
-    SelectObject(dc, previous);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    return shown;
 }
 
 void Win32PictureBox::resizeSurface(int innerWidth, int innerHeight) {

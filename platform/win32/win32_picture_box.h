@@ -9,6 +9,7 @@
 #include "platform/toolkit.h"
 #include "platform/win32/child_control.h"
 #include "platform/win32/win32_pictures.h"
+#include "platform/win32/window_class.h"
 
 namespace zelquor::platform::win32 {
 
@@ -43,24 +44,15 @@ public:
 
     // Paints the whole box, border included, into a device context.
     void paint(DeviceContext dc) const;
-    // What the box shows inside its border, painted afresh off screen:
-    // 0x00BBGGRR, top row first.
-    struct Shown {
-        int width = 0, height = 0;
-        std::vector<std::uint32_t> pixels;
-    };
-    Shown shownInside() const;
     int border() const { return border_; }
 
     // Told when a press takes the pointer and when it lets it go.
     std::function<void(bool captured)> onCapture;
 
-    static const wchar_t* windowClass();
-
 private:
-    static MessageLong __stdcall windowProcedure(WindowHandle window, unsigned message, MessageWord wParam,
-                                                 MessageLong lParam);
-    MessageLong handle(unsigned message, MessageWord wParam, MessageLong lParam);
+    template <class Owner>
+    friend const wchar_t* windowClassOf(const wchar_t* name, bool arrowCursor);
+    MessageLong handle(WindowHandle window, unsigned message, MessageWord wParam, MessageLong lParam);
     void pressed(int button, MessageLong lParam);
     void released(int button, MessageLong lParam);
     void captureLost();

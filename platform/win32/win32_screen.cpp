@@ -90,10 +90,10 @@ std::optional<ScreenPoint> Win32Screen::cursorPosition() {
 
 std::optional<std::uint32_t> Win32Screen::pixel(ScreenPoint point) {
     if (!readable_) return ownWindowPixel(point);
-    HDC dc = held_ ? held_ : takeScreen();
+    HDC dc = held_ ? held_ : source_->take();
     if (!dc) return std::nullopt;
     const COLORREF colour = GetPixel(dc, point.x, point.y);
-    if (!held_) giveBack(dc);
+    if (!held_) source_->giveBack(dc);
     if (colour == CLR_INVALID) return std::nullopt;
     return static_cast<std::uint32_t>(colour) & 0x00FFFFFFu;
 }
@@ -102,18 +102,21 @@ std::optional<std::uint32_t> Win32Screen::pixel(ScreenPoint point) {
 // reads, and the dropper's ticks read on without it.
 void Win32Screen::holdForPress(bool hold, WindowHandle pressed) {
     if (hold && !held_) {
-        held_ = takeScreen();
+        held_ = source_->take();
         if (pressed) readable_ = screenShowsWindow(held_, pressed);
     } else if (!hold && held_) {
-        giveBack(held_);
+        source_->giveBack(held_);
         held_ = nullptr;
     }
 }
 
-DeviceContext Win32Screen::takeScreen() const { return standIn_ ? standIn_ : GetDC(nullptr); }
-
-void Win32Screen::giveBack(DeviceContext screen) const {
-    if (screen != standIn_) ReleaseDC(nullptr, screen);
+std::unique_ptr<ScreenSource> desktopScreen() {
+    class Desktop final : public ScreenSource {
+    public:
+        DeviceContext take() override { return GetDC(nullptr); }
+        void giveBack(DeviceContext screen) override { ReleaseDC(nullptr, screen); }
+    };
+    return std::make_unique<Desktop>();
 }
 
 }  // namespace zelquor::platform::win32

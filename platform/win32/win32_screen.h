@@ -1,9 +1,23 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/toolkit.h"
 #include "platform/win32/win32_handles.h"
 
 namespace zelquor::platform::win32 {
+
+// Where the screen's pixels are read: a device context for the whole screen, taken for a read or
+// for a press and given back after it.
+class ScreenSource {
+public:
+    virtual ~ScreenSource() = default;
+    virtual DeviceContext take() = 0;
+    virtual void giveBack(DeviceContext screen) = 0;
+};
+
+// The desktop's screen: GetDC and ReleaseDC of the whole screen.
+std::unique_ptr<ScreenSource> desktopScreen();
 
 // The whole screen in physical pixels (the process is per-monitor DPI aware):
 // the pointer from GetCursorPos, one pixel from GetPixel on a device context
@@ -18,7 +32,7 @@ namespace zelquor::platform::win32 {
 // only the program's own windows are read, from the windows themselves.
 class Win32Screen final : public Screen {
 public:
-    Win32Screen() = default;
+    explicit Win32Screen(std::unique_ptr<ScreenSource> source = desktopScreen()) : source_(std::move(source)) {}
     ~Win32Screen() override;
     Win32Screen(const Win32Screen&) = delete;
     Win32Screen& operator=(const Win32Screen&) = delete;
@@ -33,16 +47,9 @@ public:
     void holdForPress(bool hold, WindowHandle pressed = nullptr);
     bool holding() const { return held_ != nullptr; }
 
-    // For tests: "the screen" is read from this context (a picture of a
-    // screen that shows something else); nullptr gives the real one back.
-    void readFrom(DeviceContext standIn) { standIn_ = standIn; }
-
 private:
-    DeviceContext takeScreen() const;
-    void giveBack(DeviceContext screen) const;
-
+    std::unique_ptr<ScreenSource> source_;
     DeviceContext held_ = nullptr;
-    DeviceContext standIn_ = nullptr;
     bool readable_ = true;
 };
 

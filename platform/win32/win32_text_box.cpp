@@ -30,12 +30,7 @@ void Win32TextBox::setText(const std::string& text) {
 }
 
 bool Win32TextBox::onParentMessage(unsigned message, MessageWord wParam, MessageLong, MessageLong& result) {
-    if (message != WM_CTLCOLOREDIT) return false;
-    const auto dc = reinterpret_cast<HDC>(wParam);
-    SetBkColor(dc, background_.colour());
-    SetTextColor(dc, foreground_);
-    result = reinterpret_cast<MessageLong>(background_.handle());
-    return true;
+    return message == WM_CTLCOLOREDIT && answerControlColours(background_, foreground_, wParam, result);
 }
 
 }  // namespace zelquor::platform::win32

@@ -15,7 +15,7 @@
 #include <windows.h>
 
 #include "platform/win32/win32_form.h"
-#include "platform/win32/win32_synthetic_input.h"
+#include "tests/win32/support/win32_synthetic_input.h"
 #endif
 
 using namespace zelquor::platform;
@@ -36,7 +36,8 @@ std::vector<Backend> builtBackends() {
         [](Form& form, std::string_view timer) {
             dynamic_cast<headless::HeadlessForm&>(form).manualTimer(timer).tick();
         },
-        [](Form& form) { return form.busy(); }});
+        [](Form& form) { return form.busy(); }, nullptr,
+        [](Form& form) { return dynamic_cast<headless::HeadlessForm&>(form).shown(); }});
 #endif
 #ifdef ZELQUOR_CONTRACT_QT
     backends.push_back(Backend{
@@ -65,29 +66,32 @@ std::vector<Backend> builtBackends() {
             if (!accessible) return std::pair<std::string, std::string>{};
             return std::pair{accessible->text(QAccessible::Name).toStdString(),
                              accessible->text(QAccessible::Description).toStdString()};
-        }});
+        },
+        [](Form& form) { return dynamic_cast<qt::QtForm&>(form).window().isVisible(); }});
 #endif
 #ifdef ZELQUOR_CONTRACT_WIN32
-    backends.push_back(
-        Backend{"win32", [](const FormDefinition& def) -> std::unique_ptr<Form> { return win32::createForm(def); },
-                [](Form& form, std::string_view name) {
-                    const auto shown = dynamic_cast<win32::Win32Form&>(form).win32PictureBox(name).shownInside();
-                    return InnerImage{shown.width, shown.height, shown.pixels};
-                },
-                [](std::int32_t systemColour) { return win32::paintedColour(systemColour); }, nullptr,
-                [](Form& form) {
-                    // The pointer as the swatch asks for it when it comes over the box.
-                    auto& window = dynamic_cast<win32::Win32Form&>(form);
-                    const HWND box = window.controlWindow("Swatch");
-                    SetCursor(nullptr);
-                    SendMessageW(box, WM_SETCURSOR, reinterpret_cast<WPARAM>(box), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-                    return GetCursor() == LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_APPSTARTING));
-                },
-                [](Form& form, std::string_view name) {
-                    const HWND control = dynamic_cast<win32::Win32Form&>(form).controlWindow(name);
-                    return std::pair{win32::synthetic::accessibleName(control),
-                                     win32::synthetic::accessibleDescription(control)};
-                }});
+    backends.push_back(Backend{
+        "win32", [](const FormDefinition& def) -> std::unique_ptr<Form> { return win32::createForm(def); },
+        [](Form& form, std::string_view name) {
+            const auto shown =
+                win32::synthetic::shownInside(dynamic_cast<win32::Win32Form&>(form).win32PictureBox(name));
+            return InnerImage{shown.width, shown.height, shown.pixels};
+        },
+        [](std::int32_t systemColour) { return win32::paintedColour(systemColour); }, nullptr,
+        [](Form& form) {
+            // The pointer as the swatch asks for it when it comes over the box.
+            auto& window = dynamic_cast<win32::Win32Form&>(form);
+            const HWND box = window.controlWindow("Swatch");
+            SetCursor(nullptr);
+            SendMessageW(box, WM_SETCURSOR, reinterpret_cast<WPARAM>(box), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+            return GetCursor() == LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_APPSTARTING));
+        },
+        [](Form& form, std::string_view name) {
+            const HWND control = dynamic_cast<win32::Win32Form&>(form).controlWindow(name);
+            return std::pair{win32::synthetic::accessibleName(control),
+                             win32::synthetic::accessibleDescription(control)};
+        },
+        [](Form& form) { return win32::synthetic::isVisible(dynamic_cast<win32::Win32Form&>(form).window()); }});
 #endif
     return backends;
 }

@@ -40,6 +40,8 @@ struct Backend {
     // backend has no screen readers (headless).
     std::function<std::pair<std::string, std::string>(zelquor::platform::Form&, std::string_view control)>
         accessibleText = nullptr;
+    // Whether the window is on the screen (shown, and not closed since).
+    std::function<bool(zelquor::platform::Form&)> windowShown = nullptr;
 };
 
 inline void PrintTo(const Backend& backend, std::ostream* os) { *os << backend.name; }

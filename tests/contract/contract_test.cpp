@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <thread>
@@ -385,6 +389,57 @@ TEST_P(ContractTest, WorkPostedFromAnyThreadRunsOnTheWindowsThreadInOrder) {
     while (ran.size() < 3 && std::chrono::steady_clock::now() < deadline) form->processPendingEvents();
     EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
     EXPECT_TRUE(allOnWindowThread);
+}
+
+// The program's whole life after the load: the entry shows the window and runs its loop once, work
+// that the load or a worker posted runs inside that loop, and closing the window ends it.
+TEST_P(ContractTest, RunRunsPostedWorkUntilTheWindowIsClosed) {
+    ASSERT_TRUE(GetParam().windowShown);
+    form->show();
+    const auto windowThread = std::this_thread::get_id();
+    std::vector<std::string> ran;
+    bool allOnWindowThread = true;
+    std::thread worker;
+    const auto record = [&](const char* what) {
+        ran.push_back(what);
+        allOnWindowThread = allOnWindowThread && std::this_thread::get_id() == windowThread;
+    };
+    form->runOnUiThread([&] {
+        record("posted before run");
+        // As a store worker answers: from its own thread, while the loop runs.
+        worker = std::thread([&] {
+            form->runOnUiThread([&] {
+                record("posted from another thread while running");
+                form->close();
+            });
+        });
+    });
+    EXPECT_TRUE(ran.empty()) << "posted work waits for the loop";
+
+    // A loop that close() does not end fails here, instead of hanging the suite.
+    std::mutex mutex;
+    std::condition_variable returned;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!returned.wait_for(lock, std::chrono::seconds(20), [&] { return done; })) {
+            std::fprintf(stderr, "run() did not return after close() (%s)\n", GetParam().name.c_str());
+            std::_Exit(1);
+        }
+    });
+    const int exitCode = form->run();
+    {
+        const std::lock_guard lock(mutex);
+        done = true;
+    }
+    returned.notify_all();
+    watchdog.join();
+    worker.join();
+
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(ran, (std::vector<std::string>{"posted before run", "posted from another thread while running"}));
+    EXPECT_TRUE(allOnWindowThread);
+    EXPECT_FALSE(GetParam().windowShown(*form)) << "the window stayed after close()";
 }
 
 TEST_P(ContractTest, ABusyWindowShowsItAndStillTakesEvents) {

@@ -15,7 +15,7 @@
 #include "platform/system_colours.h"
 #include "platform/win32/win32_colours.h"
 #include "platform/win32/win32_form.h"
-#include "platform/win32/win32_synthetic_input.h"
+#include "tests/win32/support/win32_synthetic_input.h"
 #include "store/tree_registry.h"
 
 using namespace zelquor::platform;
@@ -70,7 +70,7 @@ TEST_F(Win32FormTest, AMoveToAMonitorOfAnotherScaleLaysTheWindowOutAgain) {
     // The border is 3 pixels now; a pixel-scaled strip counts the new pixels.
     EXPECT_FLOAT_EQ(strip.scaleWidth(), 201 - 6);
     EXPECT_FLOAT_EQ(form->pictureBox("Picture1").scaleWidth(), (50 - 6) * 10.0f);
-    const auto shown = form->win32PictureBox("HoldColors").shownInside();
+    const auto shown = input::shownInside(form->win32PictureBox("HoldColors"));
     EXPECT_EQ(shown.pixels[0], 0x0000FFu) << "what was drawn was lost";
 
     input::changeMonitorScale(form->window(), 96);
@@ -263,17 +263,20 @@ void showAndSettle(Win32Form& form) {
 // cannot be read, from the press until the next one; then only the program's
 // own windows are read, from the windows themselves.
 TEST_F(Win32FormTest, EachPressTellsWhetherTheScreenShowsThePressedBox) {
+    auto source = std::make_unique<input::SwitchableScreen>();
+    input::SwitchableScreen& screenShows = *source;
+    form = std::make_unique<Win32Form>(zelquor::app::frmmainDefinition(), std::move(source));
     showAndSettle(*form);
     Win32Screen& screen = form->win32Screen();
     PictureBox& dropper = form->pictureBox("Picture1");
     std::optional<bool> readableAtPress;
     dropper.onMouseDown = [&](const MouseEventArgs&) { readableAtPress = screen.canRead(); };
     const auto pressWith = [&](DeviceContext shown) {
-        screen.readFrom(shown);
+        screenShows.show(shown);
         readableAtPress.reset();
         input::mouseButton(control("Picture1"), 1, true, 10, 10);
         input::mouseButton(control("Picture1"), 1, false, 10, 10);
-        screen.readFrom(nullptr);
+        screenShows.show(nullptr);
         EXPECT_EQ(readableAtPress, screen.canRead()) << "the press's answer holds through its release";
         return readableAtPress == true;
     };
@@ -291,14 +294,14 @@ TEST_F(Win32FormTest, EachPressTellsWhetherTheScreenShowsThePressedBox) {
     ASSERT_FALSE(pressWith(black.dc()));
     form->pictureBox("PicColorDis").setBackColor(0x3264C8);
     form->processPendingEvents();
-    screen.readFrom(black.dc());
+    screenShows.show(black.dc());
     const input::Rect swatch = input::clientOnScreen(control("PicColorDis"));
     EXPECT_EQ(screen.pixel({swatch.left + swatch.width / 2, swatch.top + swatch.height / 2}), 0x3264C8u)
         << "the program's own pixel, read from its window";
     const input::Rect window = input::clientOnScreen(form->window());
     EXPECT_EQ(screen.pixel({window.left + window.width + 40, window.top + 10}), std::nullopt)
         << "a pixel of no window of the program's cannot be read";
-    screen.readFrom(nullptr);
+    screenShows.show(nullptr);
 
     // A box that another window covers shows nothing to compare: no press there says the screen cannot be read.
     auto cover = createForm(zelquor::app::frmmainDefinition());

@@ -1,4 +1,6 @@
-#include "platform/win32/win32_synthetic_input.h"
+#include "tests/win32/support/win32_synthetic_input.h"
+
+#include <algorithm>
 
 #include <windows.h>
 #include <initguid.h>
@@ -118,20 +120,50 @@ PaintedScreen::~PaintedScreen() {
 WindowHandle focusedWindow() { return GetFocus(); }
 void focus(WindowHandle window) { SetFocus(window); }
 
-std::uint32_t paintedPixel(WindowHandle window, int x, int y) {
+namespace {
+// The whole client area as the window paints it now, asked of it as a printout into a bitmap of
+// 32 bits a pixel: 0x00BBGGRR, top row first.
+Shown printedClient(WindowHandle window) {
     RECT client;
     GetClientRect(window, &client);
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ old = SelectObject(dc, bitmap);
+    Shown printed{client.right, client.bottom, {}};
+    if (printed.width <= 0 || printed.height <= 0) return printed;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = printed.width;
+    info.bmiHeader.biHeight = -printed.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
     SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-    const COLORREF colour = GetPixel(dc, x, y);
-    SelectObject(dc, old);
+    GdiFlush();
+    const auto* all = static_cast<const std::uint32_t*>(bits);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(printed.width) * printed.height; ++i)
+        printed.pixels.push_back((all[i] & 0xFFu) << 16 | (all[i] & 0xFF00u) | (all[i] >> 16 & 0xFFu));
+    SelectObject(dc, previous);
     DeleteObject(bitmap);
     DeleteDC(dc);
-    return static_cast<std::uint32_t>(colour) & 0x00FFFFFFu;
+    return printed;
+}
+}  // namespace
+
+std::uint32_t paintedPixel(WindowHandle window, int x, int y) {
+    const Shown printed = printedClient(window);
+    return printed.pixels.at(static_cast<std::size_t>(y) * printed.width + x);
+}
+
+Shown shownInside(const Win32PictureBox& box) {
+    const Shown printed = printedClient(box.handle());
+    const int border = box.border();
+    Shown inside{std::max(0, printed.width - 2 * border), std::max(0, printed.height - 2 * border), {}};
+    for (int y = 0; y < inside.height; ++y)
+        for (int x = 0; x < inside.width; ++x)
+            inside.pixels.push_back(printed.pixels[static_cast<std::size_t>(y + border) * printed.width + x + border]);
+    return inside;
 }
 
 std::uint32_t highlightColour() { return static_cast<std::uint32_t>(GetSysColor(COLOR_HIGHLIGHT)); }

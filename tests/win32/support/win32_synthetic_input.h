@@ -3,14 +3,19 @@
 // What a user does to the window, delivered the way Windows delivers it
 // (posted keys that go through the window's dialog handling, the reports a
 // scroll bar sends its parent, mouse buttons on a control), and screens that
-// show something else, for the tests and benchmarks of the Win32 backend,
-// which include no Windows header.
+// show something else, for the tests of the Win32 backend, which include no
+// Windows header.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include <vector>
+
 #include "platform/win32/win32_handles.h"
+#include "platform/win32/win32_picture_box.h"
+#include "platform/win32/win32_screen.h"
 
 namespace zelquor::platform::win32::synthetic {
 
@@ -69,11 +74,33 @@ private:
     void* previous_ = nullptr;
 };
 
+// The screen a form is given at its creation, to read the desktop's pixels from; while a test
+// shows a stand-in (a PaintedScreen's context), that is read instead.
+class SwitchableScreen final : public ScreenSource {
+public:
+    // nullptr: the desktop's own screen again.
+    void show(DeviceContext standIn) { standIn_ = standIn; }
+    DeviceContext take() override { return standIn_ ? standIn_ : desktop_->take(); }
+    void giveBack(DeviceContext screen) override {
+        if (screen != standIn_) desktop_->giveBack(screen);
+    }
+
+private:
+    std::unique_ptr<ScreenSource> desktop_ = desktopScreen();
+    DeviceContext standIn_ = nullptr;
+};
+
 WindowHandle focusedWindow();
 // Gives the keyboard focus to a window, as a click or Tab would.
 void focus(WindowHandle window);
 // One pixel of what the window paints now (0x00BBGGRR), asked of it as a printout.
 std::uint32_t paintedPixel(WindowHandle window, int x, int y);
+// What a picture box shows inside its border, painted afresh off screen: 0x00BBGGRR, top row first.
+struct Shown {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+Shown shownInside(const Win32PictureBox& box);
 // The desktop's colour for selected items and the focus.
 std::uint32_t highlightColour();
 bool hasPointer(WindowHandle window);
