@@ -24,7 +24,7 @@ constexpr DWORD kWindowExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 // The toolkit's default dialog font, and "Arial" 8.25 pt where the definition names it.
 HFONT makeFont(const wchar_t* face, int hundredthsOfPoint, BYTE charset, const DpiScale& scale) {
     LOGFONTW lf{};
-    lf.lfHeight = -MulDiv(hundredthsOfPoint, scale.dpi(), 7200);
+    lf.lfHeight = -scale.fontPixels(hundredthsOfPoint);
     lf.lfWeight = FW_NORMAL;
     lf.lfCharSet = charset;
     lf.lfQuality = DEFAULT_QUALITY;
@@ -412,6 +412,8 @@ T& Win32Form::find(const std::map<std::string, std::unique_ptr<T>, std::less<>>&
     if (it == controls.end()) throw std::out_of_range("no such control: " + std::string(name));
     return *it->second;
 }
+
+Win32Label& Win32Form::win32Label(std::string_view name) { return find(labels_, name); }
 
 std::unique_ptr<Win32Form> createForm(const FormDefinition& definition) {
     return std::make_unique<Win32Form>(definition);
