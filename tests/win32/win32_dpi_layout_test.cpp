@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include <windows.h>
 
 #include "app/window_definition.h"
+#include "platform/icon_image.h"
+#include "platform/system_colours.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_form.h"
 #include "platform/win32/win32_synthetic_input.h"
@@ -31,22 +34,22 @@ struct Place {
 // The window's layout table; the about frame's two controls counted from the
 // window (the frame stands at 120, 3840).
 constexpr Place kPlaces[] = {
-    {"Label10", 120, 0, 1095, 255},         {"Label9", 2280, 0, 3735, 255},
-    {"Picture1", 120, 240, 495, 495},       {"PicColorDis", 2280, 240, 3735, 735},
+    {"Label10", 120, 0, 1095, 255},          {"Label9", 2280, 0, 3735, 255},
+    {"Picture1", 120, 240, 495, 495},        {"PicColorDis", 2280, 240, 3735, 735},
     {"RelatedColors", 120, 1320, 2010, 255}, {"HoldColors", 120, 1560, 2010, 255},
-    {"Command11", 2280, 1440, 375, 375},    {"Command1", 4200, 1440, 375, 375},
-    {"Command5", 5640, 1440, 375, 375},     {"Command15", 2280, 1920, 375, 375},
-    {"Command16", 4200, 1920, 375, 375},    {"Command8", 5640, 1920, 375, 375},
-    {"Label8", 180, 1920, 435, 195},        {"SRed", 660, 1920, 1515, 255},
-    {"Label7", 120, 2160, 495, 195},        {"SGreen", 660, 2160, 1515, 255},
-    {"Label6", 180, 2400, 435, 195},        {"SBlue", 660, 2400, 1515, 255},
-    {"cmdChange", 2280, 2400, 3735, 255},   {"lblText", 0, 2760, 975, 255},
-    {"Text3", 960, 2760, 5055, 285},        {"Label1", 0, 3120, 975, 615},
-    {"txtbefore", 960, 3120, 5055, 285},    {"Frame1", 120, 3840, 5895, 2775},
-    {"Label2", 240, 4080, 5655, 2415},      {"txtsite", 1320, 4440, 4455, 285},
-    {"Label5", 120, 8520, 435, 195},        {"Text1", 600, 8520, 1515, 255},
-    {"Text2", 600, 8790, 1515, 255},        {"Label4", 120, 8820, 435, 195},
-    {"picture2", 4320, 8880, 480, 480},     {"txtlong", 600, 9090, 1515, 255},
+    {"Command11", 2280, 1440, 375, 375},     {"Command1", 4200, 1440, 375, 375},
+    {"Command5", 5640, 1440, 375, 375},      {"Command15", 2280, 1920, 375, 375},
+    {"Command16", 4200, 1920, 375, 375},     {"Command8", 5640, 1920, 375, 375},
+    {"Label8", 180, 1920, 435, 195},         {"SRed", 660, 1920, 1515, 255},
+    {"Label7", 120, 2160, 495, 195},         {"SGreen", 660, 2160, 1515, 255},
+    {"Label6", 180, 2400, 435, 195},         {"SBlue", 660, 2400, 1515, 255},
+    {"cmdChange", 2280, 2400, 3735, 255},    {"lblText", 0, 2760, 975, 255},
+    {"Text3", 960, 2760, 5055, 285},         {"Label1", 0, 3120, 975, 615},
+    {"txtbefore", 960, 3120, 5055, 285},     {"Frame1", 120, 3840, 5895, 2775},
+    {"Label2", 240, 4080, 5655, 2415},       {"txtsite", 1320, 4440, 4455, 285},
+    {"Label5", 120, 8520, 435, 195},         {"Text1", 600, 8520, 1515, 255},
+    {"Text2", 600, 8790, 1515, 255},         {"Label4", 120, 8820, 435, 195},
+    {"picture2", 4320, 8880, 480, 480},      {"txtlong", 600, 9090, 1515, 255},
     {"Label3", 120, 9120, 435, 195},
 };
 
@@ -95,8 +98,8 @@ protected:
         }
         SelectObject(dc, previous);
         ReleaseDC(label, dc);
-        RECT box{line.left + std::max(0, first.abcA), line.top, line.left + size.cx - std::max(0, static_cast<int>(last.abcC)),
-                 line.top + metrics.tmHeight};
+        RECT box{line.left + std::max(0, first.abcA), line.top,
+                 line.left + size.cx - std::max(0, static_cast<int>(last.abcC)), line.top + metrics.tmHeight};
         MapWindowPoints(label, GetParent(label), reinterpret_cast<POINT*>(&box), 2);
         return box;
     }
@@ -161,6 +164,48 @@ TEST_F(Win32DpiLayoutTest, EveryLabelsTextFitsItAndNoControlOnItCoversATextLine)
             }
             EXPECT_EQ(words(drawn), words(std::string(def.caption))) << "words lost or out of order";
         }
+    }
+}
+
+// The dropper picture keeps its size against its box at every scale, and
+// shows nothing but its own colours: the eyedropper can be pointed at it.
+TEST_F(Win32DpiLayoutTest, ThePictureInABoxGrowsWithTheScaleInItsOwnColours) {
+    Win32PictureBox& box = form->win32PictureBox("Picture1");
+    const Picture dropper = form->image("picture2").picture();
+    box.setPicture(dropper);
+    const std::optional<IconImage> image = decodeIconFile(dropper.fileBytes);
+    ASSERT_TRUE(image);
+    std::set<std::uint32_t> own;
+    for (const std::uint32_t argb : image->pixels)
+        if (argb >> 24) own.insert(toRgb(argb & 0x00FFFFFFu));
+
+    struct Extent {
+        int right = 0, bottom = 0;  // one past the picture's last pixel shown
+    };
+    const auto shownExtent = [&](int dpi) {
+        const Win32PictureBox::Shown shown = box.shownInside();
+        Extent extent;
+        std::set<std::uint32_t> others;
+        for (int y = 0; y < shown.height; ++y)
+            for (int x = 0; x < shown.width; ++x) {
+                const std::uint32_t colour = shown.pixels[static_cast<std::size_t>(y) * shown.width + x];
+                if (!own.count(colour)) {
+                    others.insert(colour);
+                    continue;
+                }
+                extent.right = std::max(extent.right, x + 1);
+                extent.bottom = std::max(extent.bottom, y + 1);
+            }
+        EXPECT_LE(others.size(), 1u) << "colours of neither the picture nor the box's background at " << dpi << " dpi";
+        return extent;
+    };
+    const Extent at96 = shownExtent(96);
+    ASSERT_GT(at96.right, 0);
+    for (const int dpi : {120, 144, 192}) {
+        input::changeMonitorScale(form->window(), dpi);
+        const Extent extent = shownExtent(dpi);
+        EXPECT_NEAR(extent.right, at96.right * dpi / 96.0, 1.5) << dpi << " dpi";
+        EXPECT_NEAR(extent.bottom, at96.bottom * dpi / 96.0, 1.5) << dpi << " dpi";
     }
 }
 
