@@ -2,9 +2,7 @@
 scratch prefix's LogPixels): the client area and the preset buttons, as the
 screen shows them, stand where the layout table's twips put them at that scale."""
 
-import unittest
-
-from wine_session import WineSession, ZelquorOnWine, main, set_log_pixels, windows
+from wine_session import SessionTestCase, ZelquorOnWine, main, set_log_pixels, windows
 
 DPIS = (96, 120, 144, 192)
 CLIENT_TWIPS = (6075, 6735)
@@ -24,15 +22,7 @@ def pixels(twips, dpi):
     return twips * dpi / 1440
 
 
-class AtEachDpi(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.session = WineSession().__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
-
+class AtEachDpi(SessionTestCase):
     def test_client_area_and_preset_faces_stand_at_their_scaled_twips(self):
         for dpi in DPIS:
             with self.subTest(dpi=dpi):

@@ -116,6 +116,18 @@ class ZelquorOnWine(Zelquor):
         session.mark("program's window shown")
 
 
+class SessionTestCase(unittest.TestCase):
+    """Tests that share one WineSession, made before the first and closed after the last."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = WineSession().__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
+
+
 def main():
     global PROGRAM
     if len(sys.argv) < 2:
@@ -124,4 +136,4 @@ def main():
     unittest.main(module="__main__", verbosity=2)
 
 
-__all__ = ["WineSession", "ZelquorOnWine", "set_log_pixels", "wait_for", "windows", "main"]
+__all__ = ["WineSession", "SessionTestCase", "ZelquorOnWine", "set_log_pixels", "wait_for", "windows", "main"]
