@@ -3,6 +3,10 @@
 private Xvfb with openbox and a scratch Wine prefix:
   - exec to first frame (X DAMAGE) and peak resident memory of zelquor.exe
     beside a bare Win32 window of the same size, interleaved runs;
+  - the same start of zelquor.exe with a 1,000,000-character FontColor
+    (REG_SZ) stored in the prefix, of digits and of letters, against its
+    start with a number stored (Wine's edit control lays out a long run of
+    digits far more slowly than one of letters);
   - the in-process figures of zelquor_win32_bench.exe: ticks delivered per
     second by each timer, one screen read, one eyedropper tick over an
     unchanged pixel.
@@ -11,7 +15,8 @@ private Xvfb with openbox and a scratch Wine prefix:
 
 The first-frame waiter comes from the Linux build (bench/startup); the
 programs from the Windows build. Aims: first frame within 20 % of the bare
-window's, at least 900 ticks a second where the platform allows it.
+window's, the start with the huge stored text within 20 % of the normal one,
+at least 900 ticks a second where the platform allows it.
 """
 
 import argparse
@@ -28,6 +33,21 @@ from wine_session import WineSession, wine_for  # noqa: E402
 
 WARM_UP = 2
 LINGER_MS = 200
+HUGE_LENGTH = 1_000_000
+HUGE_TEXTS = {"digits": "9", "letters": "x"}
+CHAT_KEY = r"HKEY_CURRENT_USER\Software\Microsoft\Internet Gaming Zone\Chat"
+
+
+def store_font_colour(session, value):
+    """Puts FontColor (a .reg file's value: dword:... or "...") into the session's own prefix
+    with Wine's reg import, which takes a line of any length (reg add's command line cannot)."""
+    assert os.path.basename(session.prefix).startswith("zelquor-wine-"), "only a scratch prefix is written"
+    path = os.path.join(session.prefix, "font_colour.reg")
+    with open(path, "w", encoding="ascii", newline="\r\n") as reg:
+        reg.write(f"REGEDIT4\n\n[{CHAT_KEY}]\n\"FontColor\"={value}\n")
+    code, out = session.reg("import", path)
+    if code != 0:
+        raise RuntimeError(f"reg import failed: {out}")
 
 
 def measure(session, waiter, program, attempts=3):
@@ -74,13 +94,24 @@ def main():
             sys.exit(f"{path} is missing: build first_frame_waiter (Linux) and zelquor, bare_win32_window and "
                      "zelquor_win32_bench (Windows, with -DZELQUOR_BUILD_BENCHMARKS=ON)")
 
-    results = {name: [] for name in programs}
+    huge = {kind: f"zelquor.exe, FontColor of {HUGE_LENGTH:,} {kind}" for kind in HUGE_TEXTS}
+    results = {name: [] for name in [*programs, *huge.values()]}
     with WineSession() as session:
         for run in range(WARM_UP + args.runs):
+            store_font_colour(session, "dword:00ff8000")
             for name, program in programs.items():
                 sample = measure(session, waiter, program)
                 if run >= WARM_UP:
                     results[name].append(sample)
+            for kind, letter in HUGE_TEXTS.items():
+                store_font_colour(session, '"' + letter * HUGE_LENGTH + '"')
+                if run == 0:
+                    code, out = session.reg("query", CHAT_KEY, "/v", "FontColor")
+                    if code != 0 or "REG_SZ" not in out or letter * HUGE_LENGTH not in out:
+                        raise RuntimeError("the huge FontColor was not stored whole")
+                sample = measure(session, waiter, programs["zelquor.exe"])
+                if run >= WARM_UP:
+                    results[huge[kind]].append(sample)
         figures = subprocess.run([wine_for(inside), inside], env=session.env, capture_output=True, timeout=120)
         load = os.getloadavg()[0]
 
@@ -90,6 +121,10 @@ def main():
         print(name)
         print(summary("first frame", [ms for ms, _ in samples], "ms"))
         print(summary("peak memory", [mb for _, mb in samples], "MB"))
+    median = {name: statistics.median(ms for ms, _ in samples) for name, samples in results.items()}
+    print(f"first frame, medians: zelquor.exe / bare Win32 {median['zelquor.exe'] / median['bare Win32']:.2f}x; "
+          + "; ".join(f"FontColor of {HUGE_LENGTH:,} {kind} / a number {median[name] / median['zelquor.exe']:.2f}x"
+                      for kind, name in huge.items()))
     print(figures.stdout.decode(errors="replace").replace("\r", "").rstrip())
 
 

@@ -1,5 +1,6 @@
 #include "platform/win32/dpi_scale.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace zelquor::platform::win32 {
@@ -16,6 +17,11 @@ int DpiScale::pixels(int twips) const { return roundedQuotient(static_cast<long 
 int DpiScale::scaled(int pixelsAt96) const {
     const int result = roundedQuotient(static_cast<long long>(pixelsAt96) * dpi_, 96);
     return pixelsAt96 > 0 && result < 1 ? 1 : result;
+}
+
+int DpiScale::fontPixels(int hundredthsOfPoint) const {
+    const int at96 = roundedQuotient(static_cast<long long>(hundredthsOfPoint) * 96, 7200);
+    return std::max(1, static_cast<int>(static_cast<long long>(at96) * dpi_ / 96));
 }
 
 }  // namespace zelquor::platform::win32

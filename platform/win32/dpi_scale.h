@@ -15,6 +15,10 @@ public:
     int pixels(int twips) const;
     // A length given in pixels at 96 dpi (borders, fonts) at this scale; never below 1 for a positive length.
     int scaled(int pixelsAt96) const;
+    // The pixel height of a font of that size: its height at 96 dpi grown
+    // with the boxes and rounded down, so that a text that fits its box at
+    // 96 dpi is never wider than the box at a larger scale.
+    int fontPixels(int hundredthsOfPoint) const;
     float twipsPerPixel() const { return 1440.0f / static_cast<float>(dpi_); }
 
     friend bool operator==(const DpiScale&, const DpiScale&) = default;

@@ -25,7 +25,7 @@ constexpr DWORD kWindowExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 // The toolkit's default dialog font, and "Arial" 8.25 pt where the definition names it.
 HFONT makeFont(const wchar_t* face, int hundredthsOfPoint, BYTE charset, const DpiScale& scale) {
     LOGFONTW lf{};
-    lf.lfHeight = -MulDiv(hundredthsOfPoint, scale.dpi(), 7200);
+    lf.lfHeight = -scale.fontPixels(hundredthsOfPoint);
     lf.lfWeight = FW_NORMAL;
     lf.lfCharSet = charset;
     lf.lfQuality = DEFAULT_QUALITY;

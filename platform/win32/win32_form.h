@@ -57,6 +57,7 @@ public:
 
     Win32PictureBox& win32PictureBox(std::string_view name) { return pictureBoxes_.at(name); }
     Win32Timer& win32Timer(std::string_view name) { return timers_.at(name); }
+    Win32Label& win32Label(std::string_view name) { return labels_.at(name); }
     Win32Screen& win32Screen() { return screen_; }
     WindowHandle window() const { return window_; }
     // The child window of any control that has one; nullptr for a timer or an unknown name.

@@ -40,6 +40,7 @@ Win32PictureBox::Win32PictureBox(const ControlDefinition& def, const DpiScale& s
       pixelScale_(def.scale == ScaleUnit::Pixels),
       unitsPerPixel_(pixelScale_ ? 1.0f : scale.twipsPerPixel()),
       border_(scale.scaled(kBorderAt96Dpi)),
+      scale_(scale),
       window_(createChildWindow(windowClassOf<Win32PictureBox>(L"ZelquorPictureBox"), def.accessibleName, WS_TABSTOP, 0,
                                 parent, this)) {
     resizeSurface(std::max(0, scale.pixels(def.width) - 2 * border_),
@@ -190,11 +191,16 @@ void Win32PictureBox::paint(DeviceContext dc) const {
     if (innerWidth_ > 0 && innerHeight_ > 0) {
         std::vector<std::uint32_t> shown(surface_.size(), bitmapColour(backColor_));
         if (pictureImage_) {
-            const int w = std::min(pictureImage_->width, innerWidth_),
-                      h = std::min(pictureImage_->height, innerHeight_);
+            // The picture keeps its size against the box at every scale. Nearest
+            // pixel: the picture is a few flat colours with a mask, and each stays
+            // exactly itself, edges included, as the eyedropper may read them.
+            const int scaledWidth = scale_.scaled(pictureImage_->width),
+                      scaledHeight = scale_.scaled(pictureImage_->height);
+            const int w = std::min(scaledWidth, innerWidth_), h = std::min(scaledHeight, innerHeight_);
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) {
-                    const std::uint32_t argb = pictureImage_->pixel(x, y);
+                    const std::uint32_t argb = pictureImage_->pixel(x * pictureImage_->width / scaledWidth,
+                                                                    y * pictureImage_->height / scaledHeight);
                     if (argb >> 24) shown[static_cast<std::size_t>(y) * innerWidth_ + x] = argb & 0x00FFFFFFu;
                 }
         }
@@ -241,6 +247,7 @@ void Win32PictureBox::rescale(const DpiScale& scale) {
     RECT client;
     GetClientRect(window_, &client);
     border_ = scale.scaled(kBorderAt96Dpi);
+    scale_ = scale;
     if (!pixelScale_) unitsPerPixel_ = scale.twipsPerPixel();
     resizeSurface(std::max(0, static_cast<int>(client.right) - 2 * border_),
                   std::max(0, static_cast<int>(client.bottom) - 2 * border_));

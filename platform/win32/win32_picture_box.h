@@ -70,6 +70,7 @@ private:
     bool pixelScale_;
     float unitsPerPixel_;
     int border_ = kBorderAt96Dpi;
+    DpiScale scale_;  // the picture grows with it
     int innerWidth_ = 0, innerHeight_ = 0;
     // The persistent drawing, 0x00RRGGBB as a bitmap holds it; the top byte
     // marks a pixel that was drawn (where nothing was, the box shows through).

@@ -4,9 +4,8 @@ start, a preset, "Change The Color" into the registry, and the eyedropper
 over another program's window and over the history strip."""
 
 import subprocess
-import unittest
 
-from wine_session import WineSession, ZelquorOnWine, main, wait_for, windows
+from wine_session import SessionTestCase, ZelquorOnWine, main, wait_for, windows
 from zelquor_e2e import (CLIENT_SIZE, CMD_CHANGE, HOLD_COLORS, PIC_COLOR_DIS, PICTURE1, TEXT3, TITLE, TXTBEFORE,
                          centre, inner, preset_button)
 
@@ -90,15 +89,7 @@ def history_slot(app, slot):
     return x + slot * SLOT_WIDTH + SLOT_WIDTH // 2, y + h // 2
 
 
-class OnWine(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.session = WineSession().__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
-
+class OnWine(SessionTestCase):
     def start(self):
         app = ZelquorOnWine(self.session)
         self.addCleanup(app.stop)

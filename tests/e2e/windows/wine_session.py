@@ -90,6 +90,18 @@ class WineSession(XSession):
         return None
 
 
+def set_log_pixels(session, dpi):
+    """The prefix's screen at `dpi` dots per inch for programs started from now on: Wine reads the
+    user's LogPixels, else the machine's (the current hardware profile's fonts key)."""
+    assert session.prefix and os.path.basename(session.prefix).startswith("zelquor-wine-"), \
+        "only a scratch prefix of this session is changed"
+    for key in (r"HKCU\Control Panel\Desktop",
+                r"HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts"):
+        code, out = session.reg("add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f")
+        if code != 0:
+            raise AssertionError(f"reg add LogPixels failed: {out}")
+
+
 class ZelquorOnWine(Zelquor):
     """zelquor.exe started with wine; its window found as on Linux."""
 
@@ -104,6 +116,18 @@ class ZelquorOnWine(Zelquor):
         session.mark("program's window shown")
 
 
+class SessionTestCase(unittest.TestCase):
+    """Tests that share one WineSession, made before the first and closed after the last."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = WineSession().__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
+
+
 def main():
     global PROGRAM
     if len(sys.argv) < 2:
@@ -112,4 +136,4 @@ def main():
     unittest.main(module="__main__", verbosity=2)
 
 
-__all__ = ["WineSession", "ZelquorOnWine", "wait_for", "windows", "main"]
+__all__ = ["WineSession", "SessionTestCase", "ZelquorOnWine", "set_log_pixels", "wait_for", "windows", "main"]
