@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "store/key_path.h"
+#include "store/wine_registry_file.h"
 
 namespace zelquor::store {
 
@@ -377,16 +378,16 @@ void AppendKey(std::string& out, const RegKey& key, std::string& path, bool isRo
 
 }  // namespace
 
-bool ParseRegFile(std::string_view text, RegTree& tree, std::string* error) { return Parser(text, tree).Run(error); }
+bool ParseRegFile(std::string_view text, RegTree& tree, std::string* error) {
+    if (IsRegExport(text)) return ParseRegExport(text, tree, ExportText::Utf8Exactly, error);
+    return Parser(text, tree).Run(error);
+}
 
 bool IsOtherRegFileForm(std::string_view text) {
-    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) return true;  // UTF-16, either order
-    if (text.size() >= 2 && (text[0] == '\0') != (text[1] == '\0')) return true;    // UTF-16 without a mark
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    while (!text.empty() && (IsBlank(text.front()) || text.front() == '\r' || text.front() == '\n')) {
-        text.remove_prefix(1);
-    }
-    return StartsWithNoCase(text, "Windows Registry Editor Version 5.00");
+    if (!IsRegExport(text)) return false;
+    RegTree tree;
+    bool notExact = false;
+    return !ParseRegExport(text, tree, ExportText::Utf8Exactly, nullptr, &notExact) && notExact;
 }
 
 std::string WriteRegFile(const RegTree& tree) {

@@ -390,7 +390,7 @@ private:
         bool ok = false;
         const std::string bytes = ReadWholeFile(file, ok);
         std::string why;
-        if (!ok || !ParseWineRegExport(bytes, tree, &why)) {
+        if (!ok || !ParseRegExport(bytes, tree, ExportText::AsWine, &why)) {
             return Failed(kErrorBadDatabase, "What Wine's reg tool exported cannot be parsed (" + why + ")");
         }
         return Found(tree, path, key);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "store/key_path.h"
 #include "store/registry_api.h"
 #include "store/utf16_text.h"
 
@@ -34,6 +35,20 @@ std::string ToUtf8(std::u16string_view text) {
     return Utf16LeBytesToUtf8(bytes);
 }
 
+// UTF-16 to UTF-8 only when every unit is part of a character: false for an unpaired surrogate.
+bool ToUtf8Exactly(std::u16string_view text, std::string& utf8) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            ++i;
+        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+            return false;
+        }
+    }
+    utf8 = ToUtf8(text);
+    return true;
+}
+
 std::vector<std::uint8_t> Utf16Bytes(std::u16string_view text) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(text.size() * 2);
@@ -49,8 +64,8 @@ enum class Dialect { UserRegistry, Export };
 // One file's lines, parsed in order; a failure names the line.
 class Parser {
 public:
-    Parser(Dialect dialect, std::vector<std::u16string> lines, RegTree& tree)
-        : dialect_(dialect), lines_(std::move(lines)), tree_(tree) {}
+    Parser(Dialect dialect, std::vector<std::u16string> lines, RegTree& tree, ExportText text = ExportText::AsWine)
+        : dialect_(dialect), exact_(text == ExportText::Utf8Exactly), lines_(std::move(lines)), tree_(tree) {}
 
     bool Run(std::string* error) {
         if (!Parse()) {
@@ -59,6 +74,9 @@ public:
         }
         return true;
     }
+
+    // Whether the last failure was text that cannot be converted exactly.
+    bool NotExact() const { return notExact_; }
 
 private:
     bool Fail(std::string reason) {
@@ -73,10 +91,17 @@ private:
             std::u16string_view text = lines_[line_];
             std::size_t at = 0;
             while (at < text.size() && IsBlank(text[at])) ++at;
-            if (at == text.size()) continue;
+            if (at == text.size()) {
+                if (exact_) pending_ += '\n';
+                continue;
+            }
             const char16_t first = text[at];
             if (dialect_ == Dialect::UserRegistry && (first == ';' || first == '#')) {
                 if (first == '#' && !Option(text.substr(at))) return false;
+                continue;
+            }
+            if (dialect_ == Dialect::Export && first == ';') {
+                if (exact_ && !KeepComment(text)) return false;
                 continue;
             }
             if (first == '[') {
@@ -88,6 +113,33 @@ private:
                 return Fail("unrecognised line");
             }
         }
+        if (exact_) tree_.linesAtEnd = std::move(pending_);
+        return true;
+    }
+
+    bool FailNotExact(std::string reason) {
+        notExact_ = true;
+        return Fail(std::move(reason));
+    }
+
+    // A comment line, kept with what follows it; the blanks at its end are not kept, as our own
+    // file's reader does not keep them.
+    bool KeepComment(std::u16string_view line) {
+        while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
+        std::string utf8;
+        if (!ToUtf8Exactly(line, utf8)) return FailNotExact("a comment that is not UTF-16 text");
+        pending_ += utf8;
+        pending_ += '\n';
+        return true;
+    }
+
+    // A name as UTF-8; read exactly, text that is not UTF-16 is refused rather than replaced.
+    bool NameToUtf8(std::u16string_view name, std::string& utf8) {
+        if (!exact_) {
+            utf8 = ToUtf8(name);
+            return true;
+        }
+        if (!ToUtf8Exactly(name, utf8)) return FailNotExact("a name that is not UTF-16 text");
         return true;
     }
 
@@ -145,12 +197,21 @@ private:
                 const std::u16string_view component =
                     std::u16string_view(name).substr(start, end == std::u16string::npos ? end : end - start);
                 if (component.empty()) return Fail("an empty key name");
-                path.push_back(ToUtf8(component));
+                std::string utf8;
+                if (!NameToUtf8(component, utf8)) return false;
+                if (exact_ && (CheckKeyName(utf8) != kErrorSuccess || path.size() == kMaxKeyDepth)) {
+                    return Fail("a key name the store refuses");
+                }
+                path.push_back(std::move(utf8));
                 if (end == std::u16string::npos) break;
                 start = end + 1;
             }
         }
         key_ = &tree_.Create(path);
+        if (exact_) {
+            key_->MarkListed(pending_);
+            pending_.clear();
+        }
         return true;
     }
 
@@ -162,8 +223,9 @@ private:
         } else {
             std::u16string wide;
             if (!Unescape(text.substr(1), '"', wide, rest)) return Fail("malformed value name");
-            name = ToUtf8(wide);
+            if (!NameToUtf8(wide, name)) return false;
         }
+        if (exact_ && CheckValueName(name) != kErrorSuccess) return Fail("a value name the store refuses");
         std::size_t at = 0;
         while (at < rest.size() && IsBlank(rest[at])) ++at;
         if (at == rest.size() || rest[at] != '=') return Fail("no '=' after the value name");
@@ -207,7 +269,21 @@ private:
         } else {
             return Fail("unknown data type");
         }
-        key_->SetValue(name, type, std::move(data));
+        if (exact_ && (type == kRegSz || type == kRegExpandSz || type == kRegMultiSz)) {
+            if (data.size() % 2 != 0) return FailNotExact("string data of an odd number of bytes");
+            std::u16string units(data.size() / 2, u'\0');
+            for (std::size_t i = 0; i < units.size(); ++i) {
+                units[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+            }
+            std::string utf8;
+            if (!ToUtf8Exactly(units, utf8)) return FailNotExact("string data that is not UTF-16 text");
+            data.assign(utf8.begin(), utf8.end());
+        }
+        RegValue& value = key_->SetValue(name, type, std::move(data));
+        if (exact_) {
+            value.linesBefore += pending_;
+            pending_.clear();
+        }
         return true;
     }
 
@@ -307,11 +383,14 @@ private:
     }
 
     Dialect dialect_;
+    bool exact_;
     std::vector<std::u16string> lines_;
     RegTree& tree_;
     std::size_t line_ = 0;
     RegKey* key_ = nullptr;
     std::string reason_;
+    bool notExact_ = false;
+    std::string pending_;  // read exactly: blank and comment lines not yet given to a key or value
 };
 
 // Lines end in LF or CRLF; a CR anywhere else is part of no line Wine writes.
@@ -353,24 +432,41 @@ bool ParseWineUserRegistry(std::string_view text, RegTree& tree, std::string* er
     return Parser(Dialect::UserRegistry, std::move(lines), tree).Run(error);
 }
 
-bool ParseWineRegExport(std::string_view bytes, RegTree& tree, std::string* error) {
-    if (bytes.size() % 2 != 0 || bytes.size() < 2 || static_cast<unsigned char>(bytes[0]) != 0xFF ||
-        static_cast<unsigned char>(bytes[1]) != 0xFE) {
-        if (error) *error = "not UTF-16LE text with a byte order mark";
-        return false;
-    }
+bool IsRegExport(std::string_view bytes) {
+    if (bytes.starts_with("\xFF\xFE")) return true;
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    return bytes.starts_with("Windows Registry Editor Version 5.00");
+}
+
+bool ParseRegExport(std::string_view bytes, RegTree& tree, ExportText mode, std::string* error, bool* notExact) {
     std::u16string text;
-    text.reserve(bytes.size() / 2);
-    for (std::size_t i = 2; i < bytes.size(); i += 2) {
-        text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                             (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+    if (bytes.starts_with("\xFF\xFE")) {
+        if (bytes.size() % 2 != 0) {
+            if (error) *error = "UTF-16 text of an odd number of bytes";
+            return false;
+        }
+        text.reserve(bytes.size() / 2);
+        for (std::size_t i = 2; i < bytes.size(); i += 2) {
+            text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                                 (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+        }
+    } else {
+        // The same text saved as UTF-8, with or without its mark.
+        if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+        if (!Utf8ToUtf16(bytes, text)) {
+            if (error) *error = "neither UTF-16LE text with a byte order mark nor UTF-8 text";
+            return false;
+        }
     }
     std::vector<std::u16string> lines;
     if (!SplitLines(std::u16string_view(text), lines)) {
         if (error) *error = "a carriage return inside a line";
         return false;
     }
-    return Parser(Dialect::Export, std::move(lines), tree).Run(error);
+    Parser parser(Dialect::Export, std::move(lines), tree, mode);
+    const bool parsed = parser.Run(error);
+    if (notExact) *notExact = !parsed && parser.NotExact();
+    return parsed;
 }
 
 bool Utf8ToUtf16(std::string_view utf8, std::u16string& utf16) {
