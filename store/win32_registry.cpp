@@ -8,14 +8,13 @@
 #include <cstring>
 #include <limits>
 #include <string>
-#include <unordered_map>
 #include <vector>
+
+#include "store/registry_rules.h"
 
 namespace zelquor::store {
 
 namespace {
-
-bool IsStringType(std::uint32_t type) { return type == kRegSz || type == kRegExpandSz || type == kRegMultiSz; }
 
 // UTF-8 to UTF-16, NULs inside the text included; false for text that is not valid UTF-8.
 bool ToWide(std::string_view utf8, std::wstring& wide) {
@@ -66,7 +65,7 @@ public:
                                                  nullptr, &key, &created);
         if (status != ERROR_SUCCESS) return AsResult(status);
         if (disposition) *disposition = created;
-        result = Remember(key);
+        result = opened_.Add(key);
         return kErrorSuccess;
     }
 
@@ -78,7 +77,7 @@ public:
         HKEY key = nullptr;
         const LSTATUS status = ::RegOpenKeyExW(parentKey, name.c_str(), 0, access, &key);
         if (status != ERROR_SUCCESS) return AsResult(status);
-        result = Remember(key);
+        result = opened_.Add(key);
         return kErrorSuccess;
     }
 
@@ -116,21 +115,7 @@ public:
             answer = reinterpret_cast<const BYTE*>(text.data());
             answerSize = text.size();
         }
-        if (answerSize > std::numeric_limits<std::uint32_t>::max()) return kErrorMoreData;
-
-        type = storedType;
-        const auto needed = static_cast<std::uint32_t>(answerSize);
-        if (!data) {
-            size = needed;
-            return kErrorSuccess;
-        }
-        if (size < needed) {
-            size = needed;
-            return kErrorMoreData;
-        }
-        if (needed > 0) std::memcpy(data, answer, needed);
-        size = needed;
-        return kErrorSuccess;
+        return AnswerQuery(storedType, answer, answerSize, type, data, size);
     }
 
     RegResult SetValue(RegHandle handle, std::string_view valueName, std::uint32_t type, const std::uint8_t* data,
@@ -144,11 +129,7 @@ public:
         if (!IsStringType(type)) {
             return AsResult(::RegSetValueExW(key, name.c_str(), 0, type, data, size));
         }
-        // A terminating zero that the size left out but that directly follows the data counts,
-        // as the registry's own calls count it.
-        if (size > 0 && size < std::numeric_limits<std::uint32_t>::max() && data[size - 1] != 0 && data[size] == 0) {
-            ++size;
-        }
+        size = CountedSize(type, data, size);
         std::wstring wide;
         if (!ToWide(std::string_view(reinterpret_cast<const char*>(data), size), wide)) return kErrorInvalidParameter;
         const std::size_t bytes = wide.size() * sizeof(wchar_t);
@@ -169,10 +150,10 @@ public:
     }
 
     RegResult CloseKey(RegHandle handle) override {
-        auto it = opened_.find(handle);
-        if (it == opened_.end()) return kErrorInvalidHandle;
-        const LSTATUS status = ::RegCloseKey(it->second);
-        opened_.erase(it);
+        const HKEY* key = opened_.Find(handle);
+        if (!key) return kErrorInvalidHandle;
+        const LSTATUS status = ::RegCloseKey(*key);
+        opened_.Remove(handle);
         return AsResult(status);
     }
 
@@ -186,13 +167,7 @@ public:
         std::wstring expanded(needed, L'\0');
         const DWORD written = ::ExpandEnvironmentStringsW(wide.c_str(), expanded.data(), needed);
         if (written == 0 || written > needed) return 0;
-        const std::string text = ToUtf8(expanded.data(), written - 1);
-        if (text.size() >= std::numeric_limits<std::uint32_t>::max()) return 0;
-        const auto answer = static_cast<std::uint32_t>(text.size() + 1);
-        if (destination && destinationSize >= answer) {
-            std::memcpy(destination, text.c_str(), answer);
-        }
-        return answer;
+        return AnswerExpansion(ToUtf8(expanded.data(), written - 1), destination, destinationSize);
     }
 
 private:
@@ -205,23 +180,14 @@ private:
     }
 
     RegResult Lookup(RegHandle handle, HKEY& key) const {
-        auto it = opened_.find(handle);
-        if (it == opened_.end()) return kErrorInvalidHandle;
-        key = it->second;
+        const HKEY* found = opened_.Find(handle);
+        if (!found) return kErrorInvalidHandle;
+        key = *found;
         return kErrorSuccess;
     }
 
-    RegHandle Remember(HKEY key) {
-        // Our handles are 32-bit numbers, the registry's are pointers: hand out our own.
-        while (opened_.count(nextHandle_) || nextHandle_ == kHkeyCurrentUser) nextHandle_ += 4;
-        const RegHandle handle = nextHandle_;
-        nextHandle_ += 4;
-        opened_.emplace(handle, key);
-        return handle;
-    }
-
-    std::unordered_map<RegHandle, HKEY> opened_;
-    RegHandle nextHandle_ = 0x100;
+    // The registry's handles are pointers: callers get our 32-bit numbers for them.
+    OpenKeys<HKEY> opened_;
 };
 
 // The system's own words for a result code, in the user's language, without the closing period
