@@ -11,38 +11,22 @@
 #include <vector>
 
 #include "store/registry_rules.h"
+#include "text/utf.h"
 
 namespace zelquor::store {
 
 namespace {
 
-// UTF-8 to UTF-16, NULs inside the text included; false for text that is not valid UTF-8.
-bool ToWide(std::string_view utf8, std::wstring& wide) {
-    wide.clear();
-    if (utf8.empty()) return true;
-    if (utf8.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
-    const int length = static_cast<int>(utf8.size());
-    const int count = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, nullptr, 0);
-    if (count <= 0) return false;
-    wide.resize(static_cast<std::size_t>(count));
-    return ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, wide.data(), count) == count;
-}
-
 // A key or value name; the registry's wide calls end a name at its first NUL, so one holding a
 // NUL would silently name another.
 bool ToWideName(std::string_view utf8, std::wstring& wide) {
-    return utf8.find('\0') == std::string_view::npos && ToWide(utf8, wide);
+    return utf8.find('\0') == std::string_view::npos && text::Utf8ToWideStrict(utf8, wide);
 }
 
-// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
+// What the registry and the system answer in UTF-16 reaches the caller as UTF-8, an unpaired
+// surrogate as U+FFFD: a value another program stored is read, not refused.
 std::string ToUtf8(const wchar_t* wide, std::size_t count) {
-    if (count == 0) return {};
-    const int length = static_cast<int>(count);
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide, length, nullptr, 0, nullptr, nullptr);
-    if (size <= 0) return {};
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide, length, utf8.data(), size, nullptr, nullptr);
-    return utf8;
+    return text::WideToUtf8Replacing(std::wstring_view(wide, count));
 }
 
 RegResult AsResult(LSTATUS status) { return static_cast<RegResult>(status); }
@@ -131,7 +115,9 @@ public:
         }
         size = CountedSize(type, data, size);
         std::wstring wide;
-        if (!ToWide(std::string_view(reinterpret_cast<const char*>(data), size), wide)) return kErrorInvalidParameter;
+        if (!text::Utf8ToWideStrict(std::string_view(reinterpret_cast<const char*>(data), size), wide)) {
+            return kErrorInvalidParameter;
+        }
         const std::size_t bytes = wide.size() * sizeof(wchar_t);
         if (bytes > std::numeric_limits<DWORD>::max()) return kErrorInvalidParameter;
         // The wide call, too, counts a zero that directly follows the data; what follows here is
@@ -160,7 +146,7 @@ public:
     std::uint32_t ExpandEnvironmentStrings(std::string_view source, char* destination,
                                            std::uint32_t destinationSize) override {
         std::wstring wide;
-        if (!ToWide(source, wide)) return 0;
+        if (!text::Utf8ToWideStrict(source, wide)) return 0;
         // The call reads its source up to the first NUL, as the registry's readers do.
         const DWORD needed = ::ExpandEnvironmentStringsW(wide.c_str(), nullptr, 0);
         if (needed == 0) return 0;

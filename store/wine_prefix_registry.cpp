@@ -9,8 +9,8 @@
 #include "store/posix_wine.h"
 #include "store/reg_tree.h"
 #include "store/registry_rules.h"
-#include "store/utf16_text.h"
 #include "store/wine_registry_file.h"
+#include "text/utf.h"
 
 namespace zelquor::store {
 
@@ -53,14 +53,12 @@ std::string Tidy(const std::string& output) {
         }
         text += c;
     }
-    std::u16string check;
     std::string clean;
     for (std::size_t i = 0; i < text.size();) {
         std::size_t length = 1;
         const auto lead = static_cast<unsigned char>(text[i]);
         if (lead >= 0xC0) length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        if (lead < 0x80 ||
-            (i + length <= text.size() && Utf8ToUtf16(std::string_view(text).substr(i, length), check))) {
+        if (lead < 0x80 || (i + length <= text.size() && text::IsUtf8(std::string_view(text).substr(i, length)))) {
             clean.append(text, i, lead < 0x80 ? 1 : length);
             i += lead < 0x80 ? 1 : length;
         } else {
@@ -133,7 +131,7 @@ public:
         const std::uint8_t* answer = value->data.data();
         std::size_t answerSize = value->data.size();
         if (IsStringType(value->type)) {
-            text = Utf16LeBytesToUtf8(value->data);
+            text = text::Utf16ToUtf8Replacing(text::FromUtf16LeBytes(value->data.data(), value->data.size()));
             answer = reinterpret_cast<const std::uint8_t*>(text.data());
             answerSize = text.size();
         }
@@ -148,21 +146,17 @@ public:
         Opened* opened = Lookup(handle);
         if (!opened) return Failed(kErrorInvalidHandle);
         if (RegResult r = CheckValueName(valueName); r != kErrorSuccess) return Failed(r);
-        std::u16string wideName;
-        if (!Utf8ToUtf16(valueName, wideName)) return Failed(kErrorInvalidParameter);
+        if (!text::IsUtf8(valueName)) return Failed(kErrorInvalidParameter);
         if (!data && size > 0) return Failed(kErrorInvalidParameter);
 
         ImportValue value{std::string(valueName), false, type, {}};
         size = CountedSize(type, data, size);
         if (IsStringType(type)) {
             std::u16string wide;
-            if (!Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(data), size), wide)) {
+            if (!text::Utf8ToUtf16Strict(std::string_view(reinterpret_cast<const char*>(data), size), wide)) {
                 return Failed(kErrorInvalidParameter);
             }
-            for (char16_t unit : wide) {
-                value.data.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-                value.data.push_back(static_cast<std::uint8_t>(unit >> 8));
-            }
+            value.data = text::ToUtf16LeBytes(wide);
         } else if (size > 0) {
             value.data.assign(data, data + size);
         }
@@ -175,8 +169,7 @@ public:
         Opened* opened = Lookup(handle);
         if (!opened) return Failed(kErrorInvalidHandle);
         if (RegResult r = CheckValueName(valueName); r != kErrorSuccess) return Failed(r);
-        std::u16string wideName;
-        if (!Utf8ToUtf16(valueName, wideName)) return Failed(kErrorInvalidParameter);
+        if (!text::IsUtf8(valueName)) return Failed(kErrorInvalidParameter);
         // reg import deletes a value that is not there without a word, and a key it has to
         // create for the deletion stays: look first.
         if (RegResult r = CreatePendingKeys(); r != kErrorSuccess) return r;
@@ -235,9 +228,8 @@ private:
         std::vector<std::string> components;
         if (RegResult r = SplitKeyPath(subKey, components); r != kErrorSuccess) return r;
         for (std::string& component : components) {
-            std::u16string wide;
             // A key name is one line of the file reg import reads.
-            if (component.find('\r') != std::string::npos || !Utf8ToUtf16(component, wide)) {
+            if (component.find('\r') != std::string::npos || !text::IsUtf8(component)) {
                 return kErrorInvalidParameter;
             }
             path.push_back(std::move(component));

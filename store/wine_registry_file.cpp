@@ -5,7 +5,8 @@
 
 #include "store/key_path.h"
 #include "store/registry_api.h"
-#include "store/utf16_text.h"
+#include "store/registry_rules.h"
+#include "text/utf.h"
 
 namespace zelquor::store {
 
@@ -25,39 +26,10 @@ unsigned HexValue(char16_t c) {
 
 bool IsBlank(char16_t c) { return c == ' ' || c == '\t'; }
 
-std::string ToUtf8(std::u16string_view text) {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(text.size() * 2);
-    for (char16_t unit : text) {
-        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
-    }
-    return Utf16LeBytesToUtf8(bytes);
-}
-
-// UTF-16 to UTF-8 only when every unit is part of a character: false for an unpaired surrogate.
-bool ToUtf8Exactly(std::u16string_view text, std::string& utf8) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            ++i;
-        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            return false;
-        }
-    }
-    utf8 = ToUtf8(text);
-    return true;
-}
-
-std::vector<std::uint8_t> Utf16Bytes(std::u16string_view text) {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(text.size() * 2);
-    for (char16_t unit : text) {
-        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
-    }
-    return bytes;
-}
+using text::ToUtf16LeBytes;
+using text::Utf16ToUtf8Replacing;
+using text::Utf16ToUtf8Strict;
+using text::Utf8ToUtf16Strict;
 
 enum class Dialect { UserRegistry, Export };
 
@@ -127,7 +99,7 @@ private:
     bool KeepComment(std::u16string_view line) {
         while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
         std::string utf8;
-        if (!ToUtf8Exactly(line, utf8)) return FailNotExact("a comment that is not UTF-16 text");
+        if (!Utf16ToUtf8Strict(line, utf8)) return FailNotExact("a comment that is not UTF-16 text");
         pending_ += utf8;
         pending_ += '\n';
         return true;
@@ -136,10 +108,10 @@ private:
     // A name as UTF-8; read exactly, text that is not UTF-16 is refused rather than replaced.
     bool NameToUtf8(std::u16string_view name, std::string& utf8) {
         if (!exact_) {
-            utf8 = ToUtf8(name);
+            utf8 = Utf16ToUtf8Replacing(name);
             return true;
         }
-        if (!ToUtf8Exactly(name, utf8)) return FailNotExact("a name that is not UTF-16 text");
+        if (!Utf16ToUtf8Strict(name, utf8)) return FailNotExact("a name that is not UTF-16 text");
         return true;
     }
 
@@ -240,7 +212,7 @@ private:
             std::u16string wide;
             if (!Unescape(rest, '"', wide, rest) || !Trailing(rest)) return Fail("malformed string data");
             wide.push_back(u'\0');
-            data = Utf16Bytes(wide);
+            data = ToUtf16LeBytes(wide);
         } else if (rest.starts_with(u"dword:")) {
             type = kRegDword;
             std::u16string_view digits = rest.substr(6);
@@ -269,14 +241,11 @@ private:
         } else {
             return Fail("unknown data type");
         }
-        if (exact_ && (type == kRegSz || type == kRegExpandSz || type == kRegMultiSz)) {
+        if (exact_ && IsStringType(type)) {
             if (data.size() % 2 != 0) return FailNotExact("string data of an odd number of bytes");
-            std::u16string units(data.size() / 2, u'\0');
-            for (std::size_t i = 0; i < units.size(); ++i) {
-                units[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
-            }
             std::string utf8;
-            if (!ToUtf8Exactly(units, utf8)) return FailNotExact("string data that is not UTF-16 text");
+            if (!Utf16ToUtf8Strict(text::FromUtf16LeBytes(data.data(), data.size()), utf8))
+                return FailNotExact("string data that is not UTF-16 text");
             data.assign(utf8.begin(), utf8.end());
         }
         RegValue& value = key_->SetValue(name, type, std::move(data));
@@ -445,15 +414,11 @@ bool ParseRegExport(std::string_view bytes, RegTree& tree, ExportText mode, std:
             if (error) *error = "UTF-16 text of an odd number of bytes";
             return false;
         }
-        text.reserve(bytes.size() / 2);
-        for (std::size_t i = 2; i < bytes.size(); i += 2) {
-            text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                                 (static_cast<unsigned char>(bytes[i + 1]) << 8)));
-        }
+        text = text::FromUtf16LeBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()) + 2, bytes.size() - 2);
     } else {
         // The same text saved as UTF-8, with or without its mark.
         if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-        if (!Utf8ToUtf16(bytes, text)) {
+        if (!Utf8ToUtf16Strict(bytes, text)) {
             if (error) *error = "neither UTF-16LE text with a byte order mark nor UTF-8 text";
             return false;
         }
@@ -467,50 +432,6 @@ bool ParseRegExport(std::string_view bytes, RegTree& tree, ExportText mode, std:
     const bool parsed = parser.Run(error);
     if (notExact) *notExact = !parsed && parser.NotExact();
     return parsed;
-}
-
-bool Utf8ToUtf16(std::string_view utf8, std::u16string& utf16) {
-    utf16.clear();
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        std::uint32_t cp;
-        std::size_t length;
-        if (lead < 0x80) {
-            cp = lead;
-            length = 1;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            cp = lead & 0x1F;
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            cp = lead & 0x0F;
-            length = 3;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            cp = lead & 0x07;
-            length = 4;
-        } else {
-            return false;
-        }
-        if (i + length > utf8.size()) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        if ((length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF)) {
-            return false;
-        }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            utf16.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            utf16.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            utf16.push_back(static_cast<char16_t>(cp));
-        }
-        i += length;
-    }
-    return true;
 }
 
 namespace {
@@ -553,10 +474,8 @@ std::string WriteWineRegImport(const std::vector<std::vector<std::string>>& keys
         text += u"\r\n[";
         text += kCurrentUser;
         for (const std::string& component : key) {
-            std::u16string wide;
-            Utf8ToUtf16(component, wide);
             text += u'\\';
-            text += wide;
+            text += text::Utf8ToUtf16Replacing(component);
         }
         text += u"]\r\n";
     }
@@ -564,9 +483,7 @@ std::string WriteWineRegImport(const std::vector<std::vector<std::string>>& keys
         if (value->name.empty()) {
             text += u'@';
         } else {
-            std::u16string wide;
-            Utf8ToUtf16(value->name, wide);
-            AppendQuoted(text, wide);
+            AppendQuoted(text, text::Utf8ToUtf16Replacing(value->name));
         }
         text += u'=';
         if (value->remove) {
@@ -586,13 +503,8 @@ std::string WriteWineRegImport(const std::vector<std::vector<std::string>>& keys
         }
         text += u"\r\n";
     }
-    std::string bytes = "\xFF\xFE";
-    bytes.reserve(2 + text.size() * 2);
-    for (char16_t unit : text) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
-    }
-    return bytes;
+    const std::vector<std::uint8_t> bytes = ToUtf16LeBytes(text);
+    return "\xFF\xFE" + std::string(bytes.begin(), bytes.end());
 }
 
 }  // namespace zelquor::store

@@ -57,9 +57,6 @@ enum class ExportText {
 bool ParseRegExport(std::string_view bytes, RegTree& tree, ExportText text = ExportText::AsWine,
                     std::string* error = nullptr, bool* notExact = nullptr);
 
-// UTF-8 to UTF-16; false for text that is not valid UTF-8 (overlong forms and surrogates too).
-bool Utf8ToUtf16(std::string_view utf8, std::u16string& utf16);
-
 // A file for `reg import` (UTF-16LE, byte order mark, "Windows Registry Editor Version 5.00")
 // that creates each key of keys below HKEY_CURRENT_USER and then, in the last key, sets or
 // deletes one value. Every value is written as hex bytes of its type, so that data reach the

@@ -17,6 +17,7 @@
 #include "store/tree_registry.h"
 #include "store/user_registry.h"
 #include "store_test_support.h"
+#include "text/utf.h"
 
 namespace zelquor::store {
 namespace {
@@ -60,9 +61,8 @@ TEST(ApplyFailureTest, TheStopBoxNamesTheReasonAndTheStoreFile) {
                  u"Windows Registry Editor Version 5.00\r\n\r\n"
                  u"[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Gaming Zone\\Chat]\r\n"
                  u"\"FontColor\"=dword:00000010\r\n\"Nick\"=\"\xd800\"\r\n";
-             std::string utf16 = "\xFF\xFE";
-             for (char16_t c : text) utf16 += std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
-             WriteFile(file, utf16);
+             const std::vector<std::uint8_t> utf16 = text::ToUtf16LeBytes(text);
+             WriteFile(file, "\xFF\xFE" + std::string(utf16.begin(), utf16.end()));
          },
          kOtherForm},
         {"a damaged version 5 export",

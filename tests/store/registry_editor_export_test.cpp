@@ -14,6 +14,7 @@
 #include "store/reg_file_format.h"
 #include "store/tree_registry.h"
 #include "store_test_support.h"
+#include "text/utf.h"
 
 namespace zelquor::store {
 namespace {
@@ -46,33 +47,14 @@ std::vector<std::uint8_t> Dword(std::uint32_t v) {
 }
 
 std::string Utf16LeWithMark(std::u16string_view text) {
-    std::string bytes = "\xFF\xFE";
-    for (char16_t unit : text) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
-    }
-    return bytes;
+    const std::vector<std::uint8_t> bytes = text::ToUtf16LeBytes(text);
+    return "\xFF\xFE" + std::string(bytes.begin(), bytes.end());
 }
 
-// Well-formed UTF-16 as UTF-8.
 std::string Utf8(std::u16string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        std::uint32_t cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF) cp = 0x10000 + ((cp - 0xD800) << 10) + (text[++i] - 0xDC00);
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
-        } else if (cp < 0x10000) {
-            out += {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
-                    static_cast<char>(0x80 | (cp & 0x3F))};
-        } else {
-            out += {static_cast<char>(0xF0 | (cp >> 18)), static_cast<char>(0x80 | ((cp >> 12) & 0x3F)),
-                    static_cast<char>(0x80 | ((cp >> 6) & 0x3F)), static_cast<char>(0x80 | (cp & 0x3F))};
-        }
-    }
-    return out;
+    std::string utf8;
+    EXPECT_TRUE(text::Utf16ToUtf8Strict(text, utf8));
+    return utf8;
 }
 
 void Collect(const RegKey& key, const std::string& path, std::vector<Value>& values) {

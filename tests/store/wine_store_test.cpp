@@ -21,6 +21,7 @@
 #include "store/wine_prefix_registry.h"
 #include "store/wine_registry_file.h"
 #include "store_test_support.h"
+#include "text/utf.h"
 
 namespace zelquor::store {
 namespace {
@@ -46,14 +47,7 @@ void MakePrefix(const fs::path& prefix, const std::string& userReg = kUserRegWit
 template <std::size_t N>
 std::vector<std::uint8_t> Utf16(const char16_t (&text)[N]);
 
-std::vector<std::uint8_t> Utf16(std::u16string_view text) {
-    std::vector<std::uint8_t> bytes;
-    for (char16_t unit : text) {
-        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
-    }
-    return bytes;
-}
+std::vector<std::uint8_t> Utf16(std::u16string_view text) { return text::ToUtf16LeBytes(text); }
 
 template <std::size_t N>
 std::vector<std::uint8_t> Utf16(const char16_t (&text)[N]) {
