@@ -24,6 +24,10 @@ using testing::TempDir;
 using testing::WriteFile;
 
 const std::string kChat = "Software\\Microsoft\\Internet Gaming Zone\\Chat";
+const std::string kGroesse =
+    "Gr\xc3\xb6\xc3\x9f"
+    "e";
+const std::string kTestKey = "Software\\Zelquor Test\\" + kGroesse;
 
 // One value as a caller of the store reads it: string types in UTF-8.
 struct Value {
@@ -64,15 +68,43 @@ void Collect(const RegKey& key, const std::string& path, std::vector<Value>& val
     }
 }
 
-// Every value of a store file, parsed afresh.
+std::vector<Value> Sorted(std::vector<Value> values) {
+    std::sort(values.begin(), values.end(),
+              [](const Value& a, const Value& b) { return std::tie(a.key, a.name) < std::tie(b.key, b.name); });
+    return values;
+}
+
+// Every value of a store file, parsed afresh, in the order of their keys and names.
 std::vector<Value> ValuesOf(const std::string& file) {
     RegTree tree;
     std::string error;
     EXPECT_TRUE(ParseRegFile(file, tree, &error)) << error;
     std::vector<Value> values;
     Collect(tree.Root(), "", values);
-    return values;
+    return Sorted(std::move(values));
 }
+
+// A store over a file that holds content before the first call.
+struct StoreFile {
+    explicit StoreFile(const std::string& content) { WriteFile(file, content); }
+
+    // Opens (or creates) the chat client's key and sets its FontColor there.
+    RegResult SetFontColour(std::uint32_t colour) {
+        RegHandle chat = 0;
+        if (RegResult r = store.CreateKey(kHkeyCurrentUser, kChat, kKeyAllAccessNoStandardRights, chat, nullptr);
+            r != kErrorSuccess) {
+            return r;
+        }
+        const std::vector<std::uint8_t> bytes = Dword(colour);
+        const RegResult result = store.SetValue(chat, "FontColor", kRegDword, bytes.data(), 4);
+        store.CloseKey(chat);
+        return result;
+    }
+
+    TempDir dir;
+    std::filesystem::path file = dir.Path() / "registry.reg";
+    TreeRegistry store{std::make_unique<FileBacking>(file)};
+};
 
 // A realistic export: nested keys, one listed without values, every kind of data the editor
 // writes (strings outside ASCII and beyond the BMP, escapes, empty and default values, expandable
@@ -116,14 +148,8 @@ const std::vector<Value> kRealExportValues = {
     {kChat, "Odd", 0xffff0001, {0xde, 0xad}},
     {kChat, "Nothing", kRegNone, {}},
     {kChat, "EmptyBinary", kRegBinary, {}},
-    {"Software\\Zelquor Test\\Gr\xc3\xb6\xc3\x9f"
-     "e",
-     "Gr\xc3\xb6\xc3\x9f"
-     "e",
-     kRegDword, Dword(16)},
-    {"Software\\Zelquor Test\\Gr\xc3\xb6\xc3\x9f"
-     "e",
-     "", kRegSz, Text("A")},
+    {kTestKey, kGroesse, kRegDword, Dword(16)},
+    {kTestKey, "", kRegSz, Text("A")},
 };
 
 TEST(RegistryEditorExportTest, AChangeWritesOurFormAndKeepsEveryOtherValueExactly) {
@@ -150,32 +176,23 @@ TEST(RegistryEditorExportTest, AChangeWritesOurFormAndKeepsEveryOtherValueExactl
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
-        const auto file = dir.Path() / "registry.reg";
-        WriteFile(file, c.file);
-        {
-            TreeRegistry store(std::make_unique<FileBacking>(file));
-            RegHandle chat = 0;
-            ASSERT_EQ(store.CreateKey(kHkeyCurrentUser, kChat, kKeyAllAccessNoStandardRights, chat, nullptr),
-                      kErrorSuccess);
-            const std::vector<std::uint8_t> blue = Dword(0xff0000);
-            ASSERT_EQ(store.SetValue(chat, "FontColor", kRegDword, blue.data(), 4), kErrorSuccess);
-            // What a caller reads back of a string is its UTF-8 text.
-            for (const Value& value : c.values) {
-                if (value.name == "FontColor") continue;
-                RegHandle key = 0;
-                ASSERT_EQ(store.OpenKey(kHkeyCurrentUser, value.key, kKeyRead, key), kErrorSuccess) << value.key;
-                std::uint32_t type = 0;
-                std::vector<std::uint8_t> data(value.data.size() + 1);
-                auto size = static_cast<std::uint32_t>(data.size());
-                ASSERT_EQ(store.QueryValue(key, value.name, type, data.data(), size), kErrorSuccess) << value.name;
-                data.resize(size);
-                EXPECT_EQ(type, value.type) << value.name;
-                EXPECT_EQ(data, value.data) << value.name;
-                store.CloseKey(key);
-            }
+        StoreFile store(c.file);
+        ASSERT_EQ(store.SetFontColour(0xff0000), kErrorSuccess);
+        // What a caller reads back of a string is its UTF-8 text.
+        for (const Value& value : c.values) {
+            if (value.name == "FontColor") continue;
+            RegHandle key = 0;
+            ASSERT_EQ(store.store.OpenKey(kHkeyCurrentUser, value.key, kKeyRead, key), kErrorSuccess) << value.key;
+            std::uint32_t type = 0;
+            std::vector<std::uint8_t> data(value.data.size() + 1);
+            auto size = static_cast<std::uint32_t>(data.size());
+            ASSERT_EQ(store.store.QueryValue(key, value.name, type, data.data(), size), kErrorSuccess) << value.name;
+            data.resize(size);
+            EXPECT_EQ(type, value.type) << value.name;
+            EXPECT_EQ(data, value.data) << value.name;
+            store.store.CloseKey(key);
         }
-        const std::string written = ReadFile(file);
+        const std::string written = ReadFile(store.file);
         EXPECT_TRUE(written.starts_with("REGEDIT4\n")) << written;
         std::vector<Value> expected = c.values;
         bool found = false;
@@ -186,25 +203,14 @@ TEST(RegistryEditorExportTest, AChangeWritesOurFormAndKeepsEveryOtherValueExactl
             }
         }
         if (!found) expected.push_back({kChat, "FontColor", kRegDword, Dword(0xff0000)});
-        std::vector<Value> read = ValuesOf(written);
-        std::sort(read.begin(), read.end(),
-                  [](const Value& a, const Value& b) { return std::tie(a.key, a.name) < std::tie(b.key, b.name); });
-        std::sort(expected.begin(), expected.end(),
-                  [](const Value& a, const Value& b) { return std::tie(a.key, a.name) < std::tie(b.key, b.name); });
-        EXPECT_EQ(read, expected);
+        EXPECT_EQ(ValuesOf(written), Sorted(expected));
     }
 }
 
 TEST(RegistryEditorExportTest, CommentsAndKeysWithoutValuesSurviveTheRewrite) {
-    TempDir dir;
-    const auto file = dir.Path() / "registry.reg";
-    WriteFile(file, Utf16LeWithMark(kRealExport));
-    TreeRegistry store(std::make_unique<FileBacking>(file));
-    RegHandle chat = 0;
-    ASSERT_EQ(store.OpenKey(kHkeyCurrentUser, kChat, kKeyAllAccessNoStandardRights, chat), kErrorSuccess);
-    const std::vector<std::uint8_t> blue = Dword(0xff0000);
-    ASSERT_EQ(store.SetValue(chat, "FontColor", kRegDword, blue.data(), 4), kErrorSuccess);
-    const std::string written = ReadFile(file);
+    StoreFile store(Utf16LeWithMark(kRealExport));
+    ASSERT_EQ(store.SetFontColour(0xff0000), kErrorSuccess);
+    const std::string written = ReadFile(store.file);
     EXPECT_NE(written.find("\n; kept by hand\n[HKEY_CURRENT_USER\\Software\\Zelquor Test\\Gr"), std::string::npos)
         << written;
     EXPECT_NE(written.find("\n[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Gaming Zone]\n"), std::string::npos)
@@ -245,16 +251,12 @@ TEST(RegistryEditorExportTest, ADamagedExportIsRefusedAndLeftAsItIs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
-        const auto file = dir.Path() / "registry.reg";
-        WriteFile(file, c.file);
-        TreeRegistry store(std::make_unique<FileBacking>(file));
-        RegHandle key = 0;
-        EXPECT_EQ(store.CreateKey(kHkeyCurrentUser, kChat, kKeyAllAccessNoStandardRights, key, nullptr), c.result);
+        StoreFile store(c.file);
+        EXPECT_EQ(store.SetFontColour(0xff), c.result);
         std::uint32_t type = 0, size = 4;
         std::uint8_t data[4];
-        EXPECT_EQ(store.QueryValue(kHkeyCurrentUser, "FontColor", type, data, size), c.result);
-        EXPECT_EQ(ReadFile(file), c.file);
+        EXPECT_EQ(store.store.QueryValue(kHkeyCurrentUser, "FontColor", type, data, size), c.result);
+        EXPECT_EQ(ReadFile(store.file), c.file);
     }
 }
 
