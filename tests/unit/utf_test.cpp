@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zelquor::text {
@@ -13,87 +13,78 @@ namespace {
 
 using namespace std::string_literals;
 
-TEST(UtfTest, Utf8ToUtf16InBothPolicies) {
+TEST(UtfTest, WellFormedTextConvertsAlikeBothWaysUnderEitherPolicy) {
     struct Case {
         const char* what;
         std::string utf8;
-        std::optional<std::u16string> strict;  // nothing: refused
-        std::u16string replacing;
-        std::size_t units;  // what CountUtf16Units answers
+        std::u16string utf16;
     };
     const Case cases[] = {
-        {"empty", "", u"", u"", 0},
-        {"ASCII", "FontColor", u"FontColor", u"FontColor", 9},
-        {"two and three bytes", "\xc3\xa9\xe2\x82\xac", u"\u00e9\u20ac", u"\u00e9\u20ac", 2},
-        {"the last of the BMP", "\xef\xbf\xbf", u"\uffff", u"\uffff", 1},
-        {"beyond the BMP: a pair", "a\xf0\x9f\x8e\xa8", u"a\U0001F3A8", u"a\U0001F3A8", 3},
-        {"the last code point", "\xf4\x8f\xbf\xbf", u"\U0010FFFF", u"\U0010FFFF", 2},
-        {"NUL inside", "a\0b\0"s, u"a\0b\0"s, u"a\0b\0"s, 4},
-        {"a stray continuation byte",
-         "a\x80"
-         "b",
-         std::nullopt, u"a\ufffdb", 3},
-        {"a byte that starts nothing", "\xff", std::nullopt, u"\ufffd", 1},
-        {"overlong NUL", "\xc0\x80", std::nullopt, u"\ufffd\ufffd", 2},
-        {"overlong slash in three bytes", "\xe0\x80\xaf", std::nullopt, u"\ufffd\ufffd\ufffd", 3},
-        {"overlong in four bytes", "\xf0\x8f\xbf\xbf", std::nullopt, u"\ufffd\ufffd\ufffd\ufffd", 4},
-        {"a surrogate code point", "\xed\xa0\x80", std::nullopt, u"\ufffd\ufffd\ufffd", 3},
-        {"past U+10FFFF", "\xf4\x90\x80\x80", std::nullopt, u"\ufffd\ufffd\ufffd\ufffd", 4},
-        {"truncated at the end", "ab\xe2\x82", std::nullopt, u"ab\ufffd", 3},
-        {"truncated before ASCII",
-         "\xf0\x9f\x8e"
-         "x",
-         std::nullopt, u"\ufffdx", 2},
+        {"empty", "", u""},
+        {"ASCII", "FontColor", u"FontColor"},
+        {"two and three bytes", "\xc3\xa9\xe2\x82\xac", u"\u00e9\u20ac"},
+        {"the last of the BMP", "\xef\xbf\xbf", u"\uffff"},
+        {"beyond the BMP: a pair", "a\xf0\x9f\x8e\xa8", u"a\U0001F3A8"},
+        {"the last code point", "\xf4\x8f\xbf\xbf", u"\U0010FFFF"},
+        {"NUL inside", "a\0b\0"s, u"a\0b\0"s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::u16string strict = u"left over";
-        EXPECT_EQ(Utf8ToUtf16Strict(c.utf8, strict), c.strict.has_value());
-        if (c.strict) {
-            EXPECT_EQ(strict, *c.strict);
-        }
-        EXPECT_EQ(IsUtf8(c.utf8), c.strict.has_value());
-        EXPECT_EQ(Utf8ToUtf16Replacing(c.utf8), c.replacing);
-        EXPECT_EQ(CountUtf16Units(c.utf8), c.units);
+        std::u16string utf16;
+        EXPECT_TRUE(Utf8ToUtf16Strict(c.utf8, utf16));
+        EXPECT_EQ(utf16, c.utf16);
+        EXPECT_EQ(Utf8ToUtf16Replacing(c.utf8), c.utf16);
+        EXPECT_TRUE(IsUtf8(c.utf8));
+        EXPECT_EQ(CountUtf16Units(c.utf8), c.utf16.size());
+        std::string utf8;
+        EXPECT_TRUE(Utf16ToUtf8Strict(c.utf16, utf8));
+        EXPECT_EQ(utf8, c.utf8);
+        EXPECT_EQ(Utf16ToUtf8Replacing(c.utf16), c.utf8);
     }
 }
 
-TEST(UtfTest, Utf16ToUtf8InBothPolicies) {
-    struct Case {
-        const char* what;
-        std::u16string utf16;
-        std::optional<std::string> strict;  // nothing: refused
-        std::string replacing;
+TEST(UtfTest, IllFormedUtf8IsRefusedOrEachMaximalPartReplaced) {
+    const std::pair<std::string, std::u16string> cases[] = {
+        {"a\x80"
+         "b",
+         u"a\ufffdb"},                                      // a stray continuation byte
+        {"\xff", u"\ufffd"},                                // a byte that starts nothing
+        {"\xc0\x80", u"\ufffd\ufffd"},                      // overlong NUL
+        {"\xe0\x80\xaf", u"\ufffd\ufffd\ufffd"},            // overlong slash in three bytes
+        {"\xf0\x8f\xbf\xbf", u"\ufffd\ufffd\ufffd\ufffd"},  // overlong in four bytes
+        {"\xed\xa0\x80", u"\ufffd\ufffd\ufffd"},            // a surrogate code point
+        {"\xf4\x90\x80\x80", u"\ufffd\ufffd\ufffd\ufffd"},  // past U+10FFFF
+        {"ab\xe2\x82", u"ab\ufffd"},                        // truncated at the end
+        {"\xf0\x9f\x8e"
+         "x",
+         u"\ufffdx"},  // truncated before ASCII
     };
-    const Case cases[] = {
-        {"empty", u"", "", ""},
-        {"BMP", u"Gr\u00fc\u00dfe \u20ac",
-         "Gr\xc3\xbc\xc3\x9f"
-         "e \xe2\x82\xac",
-         "Gr\xc3\xbc\xc3\x9f"
-         "e \xe2\x82\xac"},
-        {"a pair", u"\U0001F3A8", "\xf0\x9f\x8e\xa8", "\xf0\x9f\x8e\xa8"},
-        {"NUL inside", u"a\0b"s, "a\0b"s, "a\0b"s},
-        {"a high surrogate at the end", u"a\xd800"s, std::nullopt, "a\xef\xbf\xbd"},
-        {"a high surrogate before a letter",
-         u"\xd83c"
+    for (const auto& [utf8, replaced] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(utf8));
+        std::u16string utf16 = u"left over";
+        EXPECT_FALSE(Utf8ToUtf16Strict(utf8, utf16));
+        EXPECT_FALSE(IsUtf8(utf8));
+        EXPECT_EQ(Utf8ToUtf16Replacing(utf8), replaced);
+        EXPECT_EQ(CountUtf16Units(utf8), replaced.size());
+    }
+}
+
+TEST(UtfTest, UnpairedSurrogatesAreRefusedOrReplaced) {
+    const std::pair<std::u16string, std::string> cases[] = {
+        {u"a\xd800"s, "a\xef\xbf\xbd"},  // a high surrogate at the end
+        {u"\xd83c"
          u"a"s,
-         std::nullopt,
          "\xef\xbf\xbd"
-         "a"},
-        {"a lone low surrogate", u"\xdc00"s, std::nullopt, "\xef\xbf\xbd"},
-        {"a pair the wrong way round", u"\xdfa8\xd83c", std::nullopt, "\xef\xbf\xbd\xef\xbf\xbd"},
-        {"two highs then a low: one replaced, one pair", u"\xd83c\xd83c\xdfa8", std::nullopt,
-         "\xef\xbf\xbd\xf0\x9f\x8e\xa8"},
+         "a"},                                                    // a high surrogate before a letter
+        {u"\xdc00"s, "\xef\xbf\xbd"},                             // a lone low surrogate
+        {u"\xdfa8\xd83c", "\xef\xbf\xbd\xef\xbf\xbd"},            // a pair the wrong way round
+        {u"\xd83c\xd83c\xdfa8", "\xef\xbf\xbd\xf0\x9f\x8e\xa8"},  // two highs, then a low: the second pairs
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::string strict = "left over";
-        EXPECT_EQ(Utf16ToUtf8Strict(c.utf16, strict), c.strict.has_value());
-        if (c.strict) {
-            EXPECT_EQ(strict, *c.strict);
-        }
-        EXPECT_EQ(Utf16ToUtf8Replacing(c.utf16), c.replacing);
+    for (const auto& [utf16, replaced] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(utf16));
+        std::string utf8 = "left over";
+        EXPECT_FALSE(Utf16ToUtf8Strict(utf16, utf8));
+        EXPECT_EQ(Utf16ToUtf8Replacing(utf16), replaced);
     }
 }
 
