@@ -136,7 +136,7 @@ public:
             answerSize = text.size();
         }
         const RegResult r = AnswerQuery(value->type, answer, answerSize, type, data, size);
-        // The next read of the value itself through this handle asks the prefix again.
+        // The next read through this handle asks the prefix again.
         if (r == kErrorSuccess && data) opened->snapshot.reset();
         return r;
     }
