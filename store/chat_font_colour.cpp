@@ -6,7 +6,7 @@
 #include "store/numbered_error.h"
 #include "store/store_failure_text.h"
 #include "store/text_to_long.h"
-#include "store/utf16_text.h"
+#include "text/utf.h"
 
 namespace zelquor::store {
 
@@ -18,7 +18,10 @@ std::string TextForm(const Variant& value) {
     case VariantKind::Integer: return std::to_string(value.AsInteger());
     case VariantKind::Byte: return std::to_string(value.AsByte());
     case VariantKind::String: return value.AsString();
-    case VariantKind::ByteArray: return Utf16LeBytesToUtf8(value.AsByteArray());
+    case VariantKind::ByteArray: {
+        const std::vector<std::uint8_t>& bytes = value.AsByteArray();
+        return text::Utf16ToUtf8Replacing(text::FromUtf16LeBytes(bytes.data(), bytes.size()));
+    }
     case VariantKind::Empty:
     case VariantKind::Other: break;
     }

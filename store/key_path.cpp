@@ -1,15 +1,10 @@
 #include "store/key_path.h"
 
+#include "text/utf.h"
+
 namespace zelquor::store {
 
-std::size_t CountUtf16Units(std::string_view text) {
-    std::size_t count = 0;
-    for (unsigned char c : text) {
-        if ((c & 0xC0) != 0x80) ++count;
-        if (c >= 0xF0) ++count;  // beyond the BMP: a surrogate pair
-    }
-    return count;
-}
+using text::CountUtf16Units;
 
 std::string FoldName(std::string_view name) {
     std::string folded(name);

@@ -15,10 +15,6 @@ inline constexpr std::size_t kMaxKeyNameChars = 255;
 inline constexpr std::size_t kMaxValueNameChars = 16383;
 inline constexpr std::size_t kMaxKeyDepth = 512;
 
-// Characters of UTF-8 text as the registry counts them: UTF-16 units, so a character beyond the
-// Basic Multilingual Plane counts two; stray bytes count one each.
-std::size_t CountUtf16Units(std::string_view text);
-
 // ASCII letters folded to lower case; names compare equal when their folded forms do.
 std::string FoldName(std::string_view name);
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "store/key_path.h"
+#include "store/wine_registry_file.h"
+#include "text/utf.h"
 
 namespace zelquor::store {
 
@@ -253,36 +255,6 @@ private:
     std::string_view comment_;  // the comment after the data of the value being read
 };
 
-bool IsValidUtf8(const std::uint8_t* p, std::size_t n) {
-    std::size_t i = 0;
-    while (i < n) {
-        std::uint8_t c = p[i];
-        std::size_t extra;
-        std::uint32_t cp;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1, cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2, cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3, cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + extra >= n) return false;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        static constexpr std::uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
 // A REG_SZ that reads back the same from its quoted form: UTF-8 text, one closing NUL and
 // nothing that would break the line.
 bool FitsQuotedForm(const RegValue& value) {
@@ -291,7 +263,7 @@ bool FitsQuotedForm(const RegValue& value) {
     for (std::size_t i = 0; i + 1 < d.size(); ++i) {
         if (d[i] == 0 || d[i] == '\n' || d[i] == '\r') return false;
     }
-    return IsValidUtf8(d.data(), d.size() - 1);
+    return text::IsUtf8(std::string_view(reinterpret_cast<const char*>(d.data()), d.size() - 1));
 }
 
 void AppendQuoted(std::string& out, std::string_view text) {
@@ -377,16 +349,16 @@ void AppendKey(std::string& out, const RegKey& key, std::string& path, bool isRo
 
 }  // namespace
 
-bool ParseRegFile(std::string_view text, RegTree& tree, std::string* error) { return Parser(text, tree).Run(error); }
+bool ParseRegFile(std::string_view text, RegTree& tree, std::string* error) {
+    if (IsRegExport(text)) return ParseRegExport(text, tree, ExportText::Utf8Exactly, error);
+    return Parser(text, tree).Run(error);
+}
 
 bool IsOtherRegFileForm(std::string_view text) {
-    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) return true;  // UTF-16, either order
-    if (text.size() >= 2 && (text[0] == '\0') != (text[1] == '\0')) return true;    // UTF-16 without a mark
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    while (!text.empty() && (IsBlank(text.front()) || text.front() == '\r' || text.front() == '\n')) {
-        text.remove_prefix(1);
-    }
-    return StartsWithNoCase(text, "Windows Registry Editor Version 5.00");
+    if (!IsRegExport(text)) return false;
+    RegTree tree;
+    bool notExact = false;
+    return !ParseRegExport(text, tree, ExportText::Utf8Exactly, nullptr, &notExact) && notExact;
 }
 
 std::string WriteRegFile(const RegTree& tree) {

@@ -20,6 +20,10 @@
 // (whole lines, and a comment after a value's data) are kept and written back where they stood.
 // A key with neither values nor a section of its own in the file is not written when its
 // subkeys' sections name it.
+//
+// The registry editor's export ("Windows Registry Editor Version 5.00", UTF-16LE with its mark,
+// or the same text in UTF-8) is read too, its string data converted to the UTF-8 this store
+// keeps; a write then gives the form above.
 
 namespace zelquor::store {
 
@@ -29,9 +33,9 @@ bool ParseRegFile(std::string_view text, RegTree& tree, std::string* error = nul
 
 std::string WriteRegFile(const RegTree& tree);
 
-// True for a .reg file in a form of its own that this syntax is not: UTF-16 text (the registry
-// editor's export) or the header "Windows Registry Editor Version 5.00". Such a file is not damaged,
-// only not ours to read.
+// True for a well-formed export that ParseRegFile refuses only because its text cannot be kept
+// exactly in UTF-8 (an unpaired surrogate, string data of an odd size). Such a file is not
+// damaged, only not ours to rewrite.
 bool IsOtherRegFileForm(std::string_view text);
 
 }  // namespace zelquor::store

@@ -41,7 +41,7 @@ inline constexpr RegResult kErrorStoreNotAFolder = 0x20000002;       // a file s
 inline constexpr RegResult kErrorStoreLinkLoop = 0x20000003;         // the links on the path never end
 inline constexpr RegResult kErrorStoreWouldBeTooLarge = 0x20000004;  // the change would give a file no read takes
 inline constexpr RegResult kErrorStoreHardLinked = 0x20000005;       // other names a save would leave behind
-inline constexpr RegResult kErrorStoreOtherForm = 0x20000006;        // a .reg form the store does not read
+inline constexpr RegResult kErrorStoreOtherForm = 0x20000006;        // an export whose text the store cannot keep
 
 inline constexpr std::uint32_t kRegNone = 0;
 inline constexpr std::uint32_t kRegSz = 1;

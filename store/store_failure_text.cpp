@@ -22,8 +22,8 @@ std::string StoreFailureReason(RegResult result) {
     case kErrorStoreWouldBeTooLarge:
         return "The store file would grow larger than the store can read back, so it was not written";
     case kErrorStoreOtherForm:
-        return "The store file is in a form Zelquor does not read (a registry editor's export in UTF-16 or of "
-               "version 5), so it was left as it is";
+        return "The store file is a registry editor's export holding text that is not UTF-16 (an unpaired "
+               "surrogate), which Zelquor could not keep exactly, so it was left as it is";
     case kErrorStoreHardLinked:
         return "The store file has another name (a hard link) that a save would leave with the old values; "
                "make that a symbolic link instead";

@@ -2,11 +2,11 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "store/env_expand.h"
 #include "store/registry_api.h"
+#include "store/registry_rules.h"
 #include "store/tree_backing.h"
 
 namespace zelquor::store {
@@ -39,12 +39,10 @@ private:
     const OpenedKey* Lookup(RegHandle key) const;
     RegResult Resolve(RegHandle parent, std::string_view subKey, std::vector<std::string>& path,
                       std::uint32_t& parentAccess) const;
-    RegHandle Remember(std::vector<std::string> path, std::uint32_t access);
 
     std::unique_ptr<TreeBacking> backing_;
     EnvLookup environment_;
-    std::unordered_map<RegHandle, OpenedKey> opened_;
-    RegHandle nextHandle_ = 0x100;
+    OpenKeys<OpenedKey> opened_;
 };
 
 }  // namespace zelquor::store

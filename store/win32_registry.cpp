@@ -8,42 +8,25 @@
 #include <cstring>
 #include <limits>
 #include <string>
-#include <unordered_map>
 #include <vector>
+
+#include "store/registry_rules.h"
+#include "text/utf.h"
 
 namespace zelquor::store {
 
 namespace {
 
-bool IsStringType(std::uint32_t type) { return type == kRegSz || type == kRegExpandSz || type == kRegMultiSz; }
-
-// UTF-8 to UTF-16, NULs inside the text included; false for text that is not valid UTF-8.
-bool ToWide(std::string_view utf8, std::wstring& wide) {
-    wide.clear();
-    if (utf8.empty()) return true;
-    if (utf8.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
-    const int length = static_cast<int>(utf8.size());
-    const int count = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, nullptr, 0);
-    if (count <= 0) return false;
-    wide.resize(static_cast<std::size_t>(count));
-    return ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, wide.data(), count) == count;
-}
-
 // A key or value name; the registry's wide calls end a name at its first NUL, so one holding a
 // NUL would silently name another.
 bool ToWideName(std::string_view utf8, std::wstring& wide) {
-    return utf8.find('\0') == std::string_view::npos && ToWide(utf8, wide);
+    return utf8.find('\0') == std::string_view::npos && text::Utf8ToWideStrict(utf8, wide);
 }
 
-// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
+// What the registry and the system answer in UTF-16 reaches the caller as UTF-8, an unpaired
+// surrogate as U+FFFD: a value another program stored is read, not refused.
 std::string ToUtf8(const wchar_t* wide, std::size_t count) {
-    if (count == 0) return {};
-    const int length = static_cast<int>(count);
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide, length, nullptr, 0, nullptr, nullptr);
-    if (size <= 0) return {};
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide, length, utf8.data(), size, nullptr, nullptr);
-    return utf8;
+    return text::WideToUtf8Replacing(std::wstring_view(wide, count));
 }
 
 RegResult AsResult(LSTATUS status) { return static_cast<RegResult>(status); }
@@ -66,7 +49,7 @@ public:
                                                  nullptr, &key, &created);
         if (status != ERROR_SUCCESS) return AsResult(status);
         if (disposition) *disposition = created;
-        result = Remember(key);
+        result = opened_.Add(key);
         return kErrorSuccess;
     }
 
@@ -78,7 +61,7 @@ public:
         HKEY key = nullptr;
         const LSTATUS status = ::RegOpenKeyExW(parentKey, name.c_str(), 0, access, &key);
         if (status != ERROR_SUCCESS) return AsResult(status);
-        result = Remember(key);
+        result = opened_.Add(key);
         return kErrorSuccess;
     }
 
@@ -116,21 +99,7 @@ public:
             answer = reinterpret_cast<const BYTE*>(text.data());
             answerSize = text.size();
         }
-        if (answerSize > std::numeric_limits<std::uint32_t>::max()) return kErrorMoreData;
-
-        type = storedType;
-        const auto needed = static_cast<std::uint32_t>(answerSize);
-        if (!data) {
-            size = needed;
-            return kErrorSuccess;
-        }
-        if (size < needed) {
-            size = needed;
-            return kErrorMoreData;
-        }
-        if (needed > 0) std::memcpy(data, answer, needed);
-        size = needed;
-        return kErrorSuccess;
+        return AnswerQuery(storedType, answer, answerSize, type, data, size);
     }
 
     RegResult SetValue(RegHandle handle, std::string_view valueName, std::uint32_t type, const std::uint8_t* data,
@@ -144,13 +113,11 @@ public:
         if (!IsStringType(type)) {
             return AsResult(::RegSetValueExW(key, name.c_str(), 0, type, data, size));
         }
-        // A terminating zero that the size left out but that directly follows the data counts,
-        // as the registry's own calls count it.
-        if (size > 0 && size < std::numeric_limits<std::uint32_t>::max() && data[size - 1] != 0 && data[size] == 0) {
-            ++size;
-        }
+        size = CountedSize(type, data, size);
         std::wstring wide;
-        if (!ToWide(std::string_view(reinterpret_cast<const char*>(data), size), wide)) return kErrorInvalidParameter;
+        if (!text::Utf8ToWideStrict(std::string_view(reinterpret_cast<const char*>(data), size), wide)) {
+            return kErrorInvalidParameter;
+        }
         const std::size_t bytes = wide.size() * sizeof(wchar_t);
         if (bytes > std::numeric_limits<DWORD>::max()) return kErrorInvalidParameter;
         // The wide call, too, counts a zero that directly follows the data; what follows here is
@@ -169,30 +136,24 @@ public:
     }
 
     RegResult CloseKey(RegHandle handle) override {
-        auto it = opened_.find(handle);
-        if (it == opened_.end()) return kErrorInvalidHandle;
-        const LSTATUS status = ::RegCloseKey(it->second);
-        opened_.erase(it);
+        const HKEY* key = opened_.Find(handle);
+        if (!key) return kErrorInvalidHandle;
+        const LSTATUS status = ::RegCloseKey(*key);
+        opened_.Remove(handle);
         return AsResult(status);
     }
 
     std::uint32_t ExpandEnvironmentStrings(std::string_view source, char* destination,
                                            std::uint32_t destinationSize) override {
         std::wstring wide;
-        if (!ToWide(source, wide)) return 0;
+        if (!text::Utf8ToWideStrict(source, wide)) return 0;
         // The call reads its source up to the first NUL, as the registry's readers do.
         const DWORD needed = ::ExpandEnvironmentStringsW(wide.c_str(), nullptr, 0);
         if (needed == 0) return 0;
         std::wstring expanded(needed, L'\0');
         const DWORD written = ::ExpandEnvironmentStringsW(wide.c_str(), expanded.data(), needed);
         if (written == 0 || written > needed) return 0;
-        const std::string text = ToUtf8(expanded.data(), written - 1);
-        if (text.size() >= std::numeric_limits<std::uint32_t>::max()) return 0;
-        const auto answer = static_cast<std::uint32_t>(text.size() + 1);
-        if (destination && destinationSize >= answer) {
-            std::memcpy(destination, text.c_str(), answer);
-        }
-        return answer;
+        return AnswerExpansion(ToUtf8(expanded.data(), written - 1), destination, destinationSize);
     }
 
 private:
@@ -205,23 +166,14 @@ private:
     }
 
     RegResult Lookup(RegHandle handle, HKEY& key) const {
-        auto it = opened_.find(handle);
-        if (it == opened_.end()) return kErrorInvalidHandle;
-        key = it->second;
+        const HKEY* found = opened_.Find(handle);
+        if (!found) return kErrorInvalidHandle;
+        key = *found;
         return kErrorSuccess;
     }
 
-    RegHandle Remember(HKEY key) {
-        // Our handles are 32-bit numbers, the registry's are pointers: hand out our own.
-        while (opened_.count(nextHandle_) || nextHandle_ == kHkeyCurrentUser) nextHandle_ += 4;
-        const RegHandle handle = nextHandle_;
-        nextHandle_ += 4;
-        opened_.emplace(handle, key);
-        return handle;
-    }
-
-    std::unordered_map<RegHandle, HKEY> opened_;
-    RegHandle nextHandle_ = 0x100;
+    // The registry's handles are pointers: callers get our 32-bit numbers for them.
+    OpenKeys<HKEY> opened_;
 };
 
 // The system's own words for a result code, in the user's language, without the closing period

@@ -1,17 +1,16 @@
 #include "store/wine_prefix_registry.h"
 
 #include <cstring>
-#include <limits>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "store/env_expand.h"
 #include "store/key_path.h"
 #include "store/posix_wine.h"
 #include "store/reg_tree.h"
-#include "store/utf16_text.h"
+#include "store/registry_rules.h"
 #include "store/wine_registry_file.h"
+#include "text/utf.h"
 
 namespace zelquor::store {
 
@@ -20,8 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kMaxUserRegistryBytes = 256u * 1024 * 1024;
-
-bool IsStringType(std::uint32_t type) { return type == kRegSz || type == kRegExpandSz || type == kRegMultiSz; }
 
 // Text that crosses Wine's command line unchanged whatever the locale: Wine decodes its
 // arguments in the Unix locale's code page.
@@ -56,14 +53,12 @@ std::string Tidy(const std::string& output) {
         }
         text += c;
     }
-    std::u16string check;
     std::string clean;
     for (std::size_t i = 0; i < text.size();) {
         std::size_t length = 1;
         const auto lead = static_cast<unsigned char>(text[i]);
         if (lead >= 0xC0) length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        if (lead < 0x80 ||
-            (i + length <= text.size() && Utf8ToUtf16(std::string_view(text).substr(i, length), check))) {
+        if (lead < 0x80 || (i + length <= text.size() && text::IsUtf8(std::string_view(text).substr(i, length)))) {
             clean.append(text, i, lead < 0x80 ? 1 : length);
             i += lead < 0x80 ? 1 : length;
         } else {
@@ -102,7 +97,7 @@ public:
         // the close does, with nothing stored), so it answers what a key that exists answers and
         // costs no run of Wine.
         if (disposition) *disposition = 2;
-        result = Remember(Opened{std::move(path), access, true, std::nullopt});
+        result = opened_.Add(Opened{std::move(path), access, true, std::nullopt});
         return kErrorSuccess;
     }
 
@@ -113,7 +108,7 @@ public:
         std::optional<KeyValues> key;
         if (RegResult r = ReadKey(path, key); r != kErrorSuccess) return r;
         if (!key) return Failed(kErrorFileNotFound);
-        result = Remember(Opened{std::move(path), access, false, std::move(key)});
+        result = opened_.Add(Opened{std::move(path), access, false, std::move(key)});
         return kErrorSuccess;
     }
 
@@ -136,26 +131,14 @@ public:
         const std::uint8_t* answer = value->data.data();
         std::size_t answerSize = value->data.size();
         if (IsStringType(value->type)) {
-            text = Utf16LeBytesToUtf8(value->data);
+            text = text::Utf16ToUtf8Replacing(text::FromUtf16LeBytes(value->data.data(), value->data.size()));
             answer = reinterpret_cast<const std::uint8_t*>(text.data());
             answerSize = text.size();
         }
-        if (answerSize > std::numeric_limits<std::uint32_t>::max()) return Failed(kErrorMoreData);
-        type = value->type;
-        const auto needed = static_cast<std::uint32_t>(answerSize);
-        if (!data) {
-            size = needed;
-            return kErrorSuccess;
-        }
-        if (size < needed) {
-            size = needed;
-            return kErrorMoreData;
-        }
-        if (needed > 0) std::memcpy(data, answer, needed);
-        size = needed;
+        const RegResult r = AnswerQuery(value->type, answer, answerSize, type, data, size);
         // The next read through this handle asks the prefix again.
-        opened->snapshot.reset();
-        return kErrorSuccess;
+        if (r == kErrorSuccess && data) opened->snapshot.reset();
+        return r;
     }
 
     RegResult SetValue(RegHandle handle, std::string_view valueName, std::uint32_t type, const std::uint8_t* data,
@@ -163,26 +146,17 @@ public:
         Opened* opened = Lookup(handle);
         if (!opened) return Failed(kErrorInvalidHandle);
         if (RegResult r = CheckValueName(valueName); r != kErrorSuccess) return Failed(r);
-        std::u16string wideName;
-        if (!Utf8ToUtf16(valueName, wideName)) return Failed(kErrorInvalidParameter);
+        if (!text::IsUtf8(valueName)) return Failed(kErrorInvalidParameter);
         if (!data && size > 0) return Failed(kErrorInvalidParameter);
 
         ImportValue value{std::string(valueName), false, type, {}};
+        size = CountedSize(type, data, size);
         if (IsStringType(type)) {
-            // A terminating zero that the size left out but that directly follows the data
-            // counts, as the registry's own calls count it.
-            if (size > 0 && size < std::numeric_limits<std::uint32_t>::max() && data[size - 1] != 0 &&
-                data[size] == 0) {
-                ++size;
-            }
             std::u16string wide;
-            if (!Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(data), size), wide)) {
+            if (!text::Utf8ToUtf16Strict(std::string_view(reinterpret_cast<const char*>(data), size), wide)) {
                 return Failed(kErrorInvalidParameter);
             }
-            for (char16_t unit : wide) {
-                value.data.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-                value.data.push_back(static_cast<std::uint8_t>(unit >> 8));
-            }
+            value.data = text::ToUtf16LeBytes(wide);
         } else if (size > 0) {
             value.data.assign(data, data + size);
         }
@@ -195,8 +169,7 @@ public:
         Opened* opened = Lookup(handle);
         if (!opened) return Failed(kErrorInvalidHandle);
         if (RegResult r = CheckValueName(valueName); r != kErrorSuccess) return Failed(r);
-        std::u16string wideName;
-        if (!Utf8ToUtf16(valueName, wideName)) return Failed(kErrorInvalidParameter);
+        if (!text::IsUtf8(valueName)) return Failed(kErrorInvalidParameter);
         // reg import deletes a value that is not there without a word, and a key it has to
         // create for the deletion stays: look first.
         if (RegResult r = CreatePendingKeys(); r != kErrorSuccess) return r;
@@ -211,24 +184,18 @@ public:
     }
 
     RegResult CloseKey(RegHandle handle) override {
-        auto it = opened_.find(handle);
-        if (it == opened_.end()) return Failed(kErrorInvalidHandle);
+        Opened* opened = opened_.Find(handle);
+        if (!opened) return Failed(kErrorInvalidHandle);
         RegResult result = kErrorSuccess;
-        if (it->second.pendingCreate) result = Import(&it->second, nullptr);
-        opened_.erase(handle);
+        if (opened->pendingCreate) result = Import(opened, nullptr);
+        opened_.Remove(handle);
         return result;
     }
 
     std::uint32_t ExpandEnvironmentStrings(std::string_view source, char* destination,
                                            std::uint32_t destinationSize) override {
-        const std::string expanded = ExpandEnvironmentReferences(source, LookUpProcessEnvironment);
-        if (expanded.size() >= std::numeric_limits<std::uint32_t>::max()) return 0;
-        const auto needed = static_cast<std::uint32_t>(expanded.size() + 1);
-        if (destination && destinationSize >= needed) {
-            std::memcpy(destination, expanded.data(), expanded.size());
-            destination[expanded.size()] = '\0';
-        }
-        return needed;
+        return AnswerExpansion(ExpandEnvironmentReferences(source, LookUpProcessEnvironment), destination,
+                               destinationSize);
     }
 
     std::string Location() const override { return "Wine prefix " + options_.prefix.string(); }
@@ -248,18 +215,7 @@ private:
         return code;
     }
 
-    Opened* Lookup(RegHandle handle) {
-        auto it = opened_.find(handle);
-        return it == opened_.end() ? nullptr : &it->second;
-    }
-
-    RegHandle Remember(Opened opened) {
-        while (opened_.count(nextHandle_) || nextHandle_ == kHkeyCurrentUser) nextHandle_ += 4;
-        const RegHandle handle = nextHandle_;
-        nextHandle_ += 4;
-        opened_.emplace(handle, std::move(opened));
-        return handle;
-    }
+    Opened* Lookup(RegHandle handle) { return opened_.Find(handle); }
 
     RegResult Resolve(RegHandle parent, std::string_view subKey, std::vector<std::string>& path) {
         if (parent == kHkeyCurrentUser) {
@@ -272,9 +228,8 @@ private:
         std::vector<std::string> components;
         if (RegResult r = SplitKeyPath(subKey, components); r != kErrorSuccess) return r;
         for (std::string& component : components) {
-            std::u16string wide;
             // A key name is one line of the file reg import reads.
-            if (component.find('\r') != std::string::npos || !Utf8ToUtf16(component, wide)) {
+            if (component.find('\r') != std::string::npos || !text::IsUtf8(component)) {
                 return kErrorInvalidParameter;
             }
             path.push_back(std::move(component));
@@ -390,7 +345,7 @@ private:
         bool ok = false;
         const std::string bytes = ReadWholeFile(file, ok);
         std::string why;
-        if (!ok || !ParseWineRegExport(bytes, tree, &why)) {
+        if (!ok || !ParseRegExport(bytes, tree, ExportText::AsWine, &why)) {
             return Failed(kErrorBadDatabase, "What Wine's reg tool exported cannot be parsed (" + why + ")");
         }
         return Found(tree, path, key);
@@ -448,8 +403,7 @@ private:
     }
 
     WinePrefixStoreOptions options_;
-    std::unordered_map<RegHandle, Opened> opened_;
-    RegHandle nextHandle_ = 0x100;
+    OpenKeys<Opened> opened_;
     std::string lastFailureText_;
 };
 

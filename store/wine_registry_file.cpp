@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "store/key_path.h"
 #include "store/registry_api.h"
-#include "store/utf16_text.h"
+#include "store/registry_rules.h"
+#include "text/utf.h"
 
 namespace zelquor::store {
 
@@ -24,33 +26,18 @@ unsigned HexValue(char16_t c) {
 
 bool IsBlank(char16_t c) { return c == ' ' || c == '\t'; }
 
-std::string ToUtf8(std::u16string_view text) {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(text.size() * 2);
-    for (char16_t unit : text) {
-        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
-    }
-    return Utf16LeBytesToUtf8(bytes);
-}
-
-std::vector<std::uint8_t> Utf16Bytes(std::u16string_view text) {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(text.size() * 2);
-    for (char16_t unit : text) {
-        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
-    }
-    return bytes;
-}
+using text::ToUtf16LeBytes;
+using text::Utf16ToUtf8Replacing;
+using text::Utf16ToUtf8Strict;
+using text::Utf8ToUtf16Strict;
 
 enum class Dialect { UserRegistry, Export };
 
 // One file's lines, parsed in order; a failure names the line.
 class Parser {
 public:
-    Parser(Dialect dialect, std::vector<std::u16string> lines, RegTree& tree)
-        : dialect_(dialect), lines_(std::move(lines)), tree_(tree) {}
+    Parser(Dialect dialect, std::vector<std::u16string> lines, RegTree& tree, ExportText text = ExportText::AsWine)
+        : dialect_(dialect), exact_(text == ExportText::Utf8Exactly), lines_(std::move(lines)), tree_(tree) {}
 
     bool Run(std::string* error) {
         if (!Parse()) {
@@ -59,6 +46,9 @@ public:
         }
         return true;
     }
+
+    // Whether the last failure was text that cannot be converted exactly.
+    bool NotExact() const { return notExact_; }
 
 private:
     bool Fail(std::string reason) {
@@ -73,10 +63,17 @@ private:
             std::u16string_view text = lines_[line_];
             std::size_t at = 0;
             while (at < text.size() && IsBlank(text[at])) ++at;
-            if (at == text.size()) continue;
+            if (at == text.size()) {
+                if (exact_) pending_ += '\n';
+                continue;
+            }
             const char16_t first = text[at];
             if (dialect_ == Dialect::UserRegistry && (first == ';' || first == '#')) {
                 if (first == '#' && !Option(text.substr(at))) return false;
+                continue;
+            }
+            if (dialect_ == Dialect::Export && first == ';') {
+                if (exact_ && !KeepComment(text)) return false;
                 continue;
             }
             if (first == '[') {
@@ -88,6 +85,33 @@ private:
                 return Fail("unrecognised line");
             }
         }
+        if (exact_) tree_.linesAtEnd = std::move(pending_);
+        return true;
+    }
+
+    bool FailNotExact(std::string reason) {
+        notExact_ = true;
+        return Fail(std::move(reason));
+    }
+
+    // A comment line, kept with what follows it; the blanks at its end are not kept, as our own
+    // file's reader does not keep them.
+    bool KeepComment(std::u16string_view line) {
+        while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
+        std::string utf8;
+        if (!Utf16ToUtf8Strict(line, utf8)) return FailNotExact("a comment that is not UTF-16 text");
+        pending_ += utf8;
+        pending_ += '\n';
+        return true;
+    }
+
+    // A name as UTF-8; read exactly, text that is not UTF-16 is refused rather than replaced.
+    bool NameToUtf8(std::u16string_view name, std::string& utf8) {
+        if (!exact_) {
+            utf8 = Utf16ToUtf8Replacing(name);
+            return true;
+        }
+        if (!Utf16ToUtf8Strict(name, utf8)) return FailNotExact("a name that is not UTF-16 text");
         return true;
     }
 
@@ -145,12 +169,21 @@ private:
                 const std::u16string_view component =
                     std::u16string_view(name).substr(start, end == std::u16string::npos ? end : end - start);
                 if (component.empty()) return Fail("an empty key name");
-                path.push_back(ToUtf8(component));
+                std::string utf8;
+                if (!NameToUtf8(component, utf8)) return false;
+                if (exact_ && (CheckKeyName(utf8) != kErrorSuccess || path.size() == kMaxKeyDepth)) {
+                    return Fail("a key name the store refuses");
+                }
+                path.push_back(std::move(utf8));
                 if (end == std::u16string::npos) break;
                 start = end + 1;
             }
         }
         key_ = &tree_.Create(path);
+        if (exact_) {
+            key_->MarkListed(pending_);
+            pending_.clear();
+        }
         return true;
     }
 
@@ -162,8 +195,9 @@ private:
         } else {
             std::u16string wide;
             if (!Unescape(text.substr(1), '"', wide, rest)) return Fail("malformed value name");
-            name = ToUtf8(wide);
+            if (!NameToUtf8(wide, name)) return false;
         }
+        if (exact_ && CheckValueName(name) != kErrorSuccess) return Fail("a value name the store refuses");
         std::size_t at = 0;
         while (at < rest.size() && IsBlank(rest[at])) ++at;
         if (at == rest.size() || rest[at] != '=') return Fail("no '=' after the value name");
@@ -178,7 +212,7 @@ private:
             std::u16string wide;
             if (!Unescape(rest, '"', wide, rest) || !Trailing(rest)) return Fail("malformed string data");
             wide.push_back(u'\0');
-            data = Utf16Bytes(wide);
+            data = ToUtf16LeBytes(wide);
         } else if (rest.starts_with(u"dword:")) {
             type = kRegDword;
             std::u16string_view digits = rest.substr(6);
@@ -207,7 +241,18 @@ private:
         } else {
             return Fail("unknown data type");
         }
-        key_->SetValue(name, type, std::move(data));
+        if (exact_ && IsStringType(type)) {
+            if (data.size() % 2 != 0) return FailNotExact("string data of an odd number of bytes");
+            std::string utf8;
+            if (!Utf16ToUtf8Strict(text::FromUtf16LeBytes(data.data(), data.size()), utf8))
+                return FailNotExact("string data that is not UTF-16 text");
+            data.assign(utf8.begin(), utf8.end());
+        }
+        RegValue& value = key_->SetValue(name, type, std::move(data));
+        if (exact_) {
+            value.linesBefore += pending_;
+            pending_.clear();
+        }
         return true;
     }
 
@@ -307,11 +352,14 @@ private:
     }
 
     Dialect dialect_;
+    bool exact_;
     std::vector<std::u16string> lines_;
     RegTree& tree_;
     std::size_t line_ = 0;
     RegKey* key_ = nullptr;
     std::string reason_;
+    bool notExact_ = false;
+    std::string pending_;  // read exactly: blank and comment lines not yet given to a key or value
 };
 
 // Lines end in LF or CRLF; a CR anywhere else is part of no line Wine writes.
@@ -353,68 +401,37 @@ bool ParseWineUserRegistry(std::string_view text, RegTree& tree, std::string* er
     return Parser(Dialect::UserRegistry, std::move(lines), tree).Run(error);
 }
 
-bool ParseWineRegExport(std::string_view bytes, RegTree& tree, std::string* error) {
-    if (bytes.size() % 2 != 0 || bytes.size() < 2 || static_cast<unsigned char>(bytes[0]) != 0xFF ||
-        static_cast<unsigned char>(bytes[1]) != 0xFE) {
-        if (error) *error = "not UTF-16LE text with a byte order mark";
-        return false;
-    }
+bool IsRegExport(std::string_view bytes) {
+    if (bytes.starts_with("\xFF\xFE")) return true;
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    return bytes.starts_with("Windows Registry Editor Version 5.00");
+}
+
+bool ParseRegExport(std::string_view bytes, RegTree& tree, ExportText mode, std::string* error, bool* notExact) {
     std::u16string text;
-    text.reserve(bytes.size() / 2);
-    for (std::size_t i = 2; i < bytes.size(); i += 2) {
-        text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                             (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+    if (bytes.starts_with("\xFF\xFE")) {
+        if (bytes.size() % 2 != 0) {
+            if (error) *error = "UTF-16 text of an odd number of bytes";
+            return false;
+        }
+        text = text::FromUtf16LeBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()) + 2, bytes.size() - 2);
+    } else {
+        // The same text saved as UTF-8, with or without its mark.
+        if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+        if (!Utf8ToUtf16Strict(bytes, text)) {
+            if (error) *error = "neither UTF-16LE text with a byte order mark nor UTF-8 text";
+            return false;
+        }
     }
     std::vector<std::u16string> lines;
     if (!SplitLines(std::u16string_view(text), lines)) {
         if (error) *error = "a carriage return inside a line";
         return false;
     }
-    return Parser(Dialect::Export, std::move(lines), tree).Run(error);
-}
-
-bool Utf8ToUtf16(std::string_view utf8, std::u16string& utf16) {
-    utf16.clear();
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        std::uint32_t cp;
-        std::size_t length;
-        if (lead < 0x80) {
-            cp = lead;
-            length = 1;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            cp = lead & 0x1F;
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            cp = lead & 0x0F;
-            length = 3;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            cp = lead & 0x07;
-            length = 4;
-        } else {
-            return false;
-        }
-        if (i + length > utf8.size()) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        if ((length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF)) {
-            return false;
-        }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            utf16.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            utf16.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            utf16.push_back(static_cast<char16_t>(cp));
-        }
-        i += length;
-    }
-    return true;
+    Parser parser(Dialect::Export, std::move(lines), tree, mode);
+    const bool parsed = parser.Run(error);
+    if (notExact) *notExact = !parsed && parser.NotExact();
+    return parsed;
 }
 
 namespace {
@@ -457,10 +474,8 @@ std::string WriteWineRegImport(const std::vector<std::vector<std::string>>& keys
         text += u"\r\n[";
         text += kCurrentUser;
         for (const std::string& component : key) {
-            std::u16string wide;
-            Utf8ToUtf16(component, wide);
             text += u'\\';
-            text += wide;
+            text += text::Utf8ToUtf16Replacing(component);
         }
         text += u"]\r\n";
     }
@@ -468,9 +483,7 @@ std::string WriteWineRegImport(const std::vector<std::vector<std::string>>& keys
         if (value->name.empty()) {
             text += u'@';
         } else {
-            std::u16string wide;
-            Utf8ToUtf16(value->name, wide);
-            AppendQuoted(text, wide);
+            AppendQuoted(text, text::Utf8ToUtf16Replacing(value->name));
         }
         text += u'=';
         if (value->remove) {
@@ -490,13 +503,8 @@ std::string WriteWineRegImport(const std::vector<std::vector<std::string>>& keys
         }
         text += u"\r\n";
     }
-    std::string bytes = "\xFF\xFE";
-    bytes.reserve(2 + text.size() * 2);
-    for (char16_t unit : text) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
-    }
-    return bytes;
+    const std::vector<std::uint8_t> bytes = ToUtf16LeBytes(text);
+    return "\xFF\xFE" + std::string(bytes.begin(), bytes.end());
 }
 
 }  // namespace zelquor::store

@@ -28,19 +28,34 @@
 // write, a value before the first key or a header that is not Wine's own makes the whole file
 // refused: a reader that guessed could show a colour no program in the prefix sees.
 //
-// What `reg export` writes: UTF-16LE with a byte order mark, "Windows Registry Editor Version
-// 5.00", keys named in full ("[HKEY_CURRENT_USER\\...]") without escapes, names and REG_SZ
-// data escaped only for \\, \", CR and LF; other strings as hex bytes.
+// What `reg export` and the registry editor's export write: UTF-16LE with a byte order mark (or
+// the same text in UTF-8), "Windows Registry Editor Version 5.00", keys named in full
+// ("[HKEY_CURRENT_USER\\...]") without escapes, names and REG_SZ data escaped only for \\, \",
+// CR and LF; other strings as hex bytes (UTF-16LE), long hex data going on over lines that end in
+// ",\"; whole lines starting with ';' are comments.
 
 namespace zelquor::store {
 
 bool ParseWineUserRegistry(std::string_view text, RegTree& tree, std::string* error = nullptr);
 
-// Keys outside HKEY_CURRENT_USER are refused.
-bool ParseWineRegExport(std::string_view utf16leBytes, RegTree& tree, std::string* error = nullptr);
+// Whether bytes start as an export does: a UTF-16LE byte order mark or the version 5 header.
+bool IsRegExport(std::string_view bytes);
 
-// UTF-8 to UTF-16; false for text that is not valid UTF-8 (overlong forms and surrogates too).
-bool Utf8ToUtf16(std::string_view utf8, std::u16string& utf16);
+enum class ExportText {
+    // Data as Wine keeps it (string types in UTF-16LE); a name holding an unpaired surrogate is
+    // read with U+FFFD in its place.
+    AsWine,
+    // As our store file keeps it: names, comments and string data in UTF-8, each converted
+    // exactly, and the blank and comment lines kept where they stood. Text that is not UTF-16
+    // (an unpaired surrogate, string data of an odd size) is refused, as are names the store's
+    // calls refuse.
+    Utf8Exactly,
+};
+
+// Keys outside HKEY_CURRENT_USER are refused. notExact, where given, tells whether a refusal was
+// for text that cannot be converted exactly, in a file otherwise well-formed so far.
+bool ParseRegExport(std::string_view bytes, RegTree& tree, ExportText text = ExportText::AsWine,
+                    std::string* error = nullptr, bool* notExact = nullptr);
 
 // A file for `reg import` (UTF-16LE, byte order mark, "Windows Registry Editor Version 5.00")
 // that creates each key of keys below HKEY_CURRENT_USER and then, in the last key, sets or

@@ -9,6 +9,8 @@
 // limit in three shapes (keys 511 levels deep, each line branching at the top, so every line
 // names 511 keys: the most memory per byte; dword values; one long text): the start-up read (a
 // fresh store, parse included) with the heap the parsed store holds, and a set of the chat value.
+// The first two shapes also as the registry editor's export (UTF-16LE, CRLF, version 5 header) just
+// under the limit, read as a user's export put in the store's place is.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -101,9 +103,9 @@ const std::string kChatSection =
     "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Gaming Zone\\Chat]\n"
     "\"FontColor\"=dword:000000ff\n";
 
-// Lines added while the file stays under the limit, with room for the set to grow it.
-std::string FillToLimit(std::string text, const std::function<std::string(int)>& line) {
-    const std::size_t room = kLimit - 64;
+// Lines added while the file stays within room (by default just under the limit, with room for
+// the set to grow it).
+std::string FillToLimit(std::string text, const std::function<std::string(int)>& line, std::size_t room = kLimit - 64) {
     for (int i = 0;; ++i) {
         std::string next = line(i);
         if (text.size() + next.size() > room) return text;
@@ -111,20 +113,42 @@ std::string FillToLimit(std::string text, const std::function<std::string(int)>&
     }
 }
 
+// The same ASCII text as the registry editor exports it: UTF-16LE with its mark, CRLF line ends.
+std::string AsExport(const std::string& regedit4) {
+    std::string text = "Windows Registry Editor Version 5.00" + regedit4.substr(regedit4.find('\n'));
+    std::string bytes = "\xFF\xFE";
+    for (char c : text) {
+        if (c == '\n') bytes += std::string("\r\0", 2);
+        bytes += std::string{c, '\0'};
+    }
+    return bytes;
+}
+
 std::string LargestStore(int shape) {
+    // An export spends two bytes a character and two more a line end: its text fills a little
+    // under half the limit.
+    const std::size_t room = shape >= 3 ? kLimit * 46 / 100 : kLimit - 64;
     switch (shape) {
-    case 0: {
+    case 0:
+    case 3: {
         std::string chain;
         for (int level = 1; level < 511; ++level) chain += "\\a";
-        return FillToLimit(kChatSection,
-                           [&](int i) { return "\n[HKEY_CURRENT_USER\\b" + std::to_string(i) + chain + "]\n"; });
+        std::string text = FillToLimit(
+            kChatSection, [&](int i) { return "\n[HKEY_CURRENT_USER\\b" + std::to_string(i) + chain + "]\n"; }, room);
+        return shape == 3 ? AsExport(text) : text;
     }
     case 1:
-        return FillToLimit(kChatSection, [](int i) {
-            return (i % 100 == 0 ? "\n[HKEY_CURRENT_USER\\Software\\Bench\\Key" + std::to_string(i / 100) + "]\n"
-                                 : std::string()) +
-                   "\"Value" + std::to_string(i) + "\"=dword:000000ff\n";
-        });
+    case 4: {
+        std::string text = FillToLimit(
+            kChatSection,
+            [](int i) {
+                return (i % 100 == 0 ? "\n[HKEY_CURRENT_USER\\Software\\Bench\\Key" + std::to_string(i / 100) + "]\n"
+                                     : std::string()) +
+                       "\"Value" + std::to_string(i) + "\"=dword:000000ff\n";
+            },
+            room);
+        return shape == 4 ? AsExport(text) : text;
+    }
     default: {
         std::string text = kChatSection + "\"Long\"=\"";
         text += std::string(kLimit - 64 - text.size(), 'x');
@@ -133,7 +157,7 @@ std::string LargestStore(int shape) {
     }
 }
 
-const char* const kShapeNames[] = {"deep_keys", "dword_values", "one_text"};
+const char* const kShapeNames[] = {"deep_keys", "dword_values", "one_text", "export_deep_keys", "export_dword_values"};
 
 void BM_LargestRead(benchmark::State& state) {
     BenchStore store(LargestStore(static_cast<int>(state.range(0))));
@@ -164,7 +188,7 @@ void BM_LargestSet(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LargestRead)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargestRead)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargestSet)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Set)->Arg(10)->Arg(1000)->Arg(30000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Get)->Arg(10)->Arg(1000)->Arg(30000)->Unit(benchmark::kMicrosecond);

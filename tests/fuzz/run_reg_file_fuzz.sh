@@ -13,6 +13,7 @@ clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
   -I "$root" \
   "$root/tests/fuzz/reg_file_parser_fuzz.cpp" \
   "$root/store/reg_file_format.cpp" "$root/store/reg_tree.cpp" "$root/store/key_path.cpp" \
+  "$root/store/wine_registry_file.cpp" "$root/store/registry_rules.cpp" "$root/text/utf.cpp" \
   -o "$out/reg_file_parser_fuzz"
 "$out/reg_file_parser_fuzz" -seed=1 -runs="$runs" -timeout=10 -rss_limit_mb=2048 -max_len=1048576 \
   -print_final_stats=1 -artifact_prefix="$out/" "$out/found" "$root/tests/fuzz/corpus/reg_file"

@@ -1,5 +1,6 @@
 # Checks what each layer includes, from its #include lines:
-# - colour/ includes nothing but itself and the standard library;
+# - text/ includes nothing but itself and the standard library, and every layer may include it;
+# - colour/ includes nothing but itself, text/ and the standard library;
 # - store/ includes nothing of app/, platform/, colour/ or Qt, and the
 #   platform's own headers only in files that serve one platform: files named
 #   for it (posix_*, *_win32.*) or sources that store/CMakeLists.txt compiles
@@ -86,13 +87,24 @@ macro(refuse file include why)
   list(APPEND violations "${relative}: #include ${include}: ${why}")
 endmacro()
 
+sources_of(text text_files)
+foreach(file IN LISTS text_files)
+  includes_of("${file}" includes)
+  foreach(include IN LISTS includes)
+    is_standard("${include}" standard)
+    if(NOT standard AND NOT include MATCHES "^[<\"]text/")
+      refuse("${file}" "${include}" "text/ includes only itself and the standard library")
+    endif()
+  endforeach()
+endforeach()
+
 sources_of(colour colour_files)
 foreach(file IN LISTS colour_files)
   includes_of("${file}" includes)
   foreach(include IN LISTS includes)
     is_standard("${include}" standard)
-    if(NOT standard AND NOT include MATCHES "^[<\"]colour/")
-      refuse("${file}" "${include}" "colour/ includes only itself and the standard library")
+    if(NOT standard AND NOT include MATCHES "^[<\"](colour|text)/")
+      refuse("${file}" "${include}" "colour/ includes only itself, text/ and the standard library")
     endif()
   endforeach()
 endforeach()
@@ -172,7 +184,8 @@ if(violations)
   message("${report}")
   message(FATAL_ERROR "Includes that cross the layers, above")
 endif()
+list(LENGTH text_files text_count)
 list(LENGTH colour_files colour_count)
 list(LENGTH store_files store_count)
 list(LENGTH platform_files platform_count)
-message(STATUS "Includes checked: ${colour_count} files in colour/, ${store_count} in store/, ${platform_count} in platform/")
+message(STATUS "Includes checked: ${text_count} files in text/, ${colour_count} in colour/, ${store_count} in store/, ${platform_count} in platform/")

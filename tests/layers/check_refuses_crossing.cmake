@@ -11,6 +11,9 @@ endif()
 
 set(reported
   "colour/paints_with_qt.h: #include <QColor>"
+  "text/reaches_store.h: #include \"store/registry_api.h\""
+  "text/reaches_store.h: #include <windows.h>"
+  "text/reaches_store.h: #include \"platform/toolkit.h\""
   "store/knows_colour.cpp: #include \"colour/colour_long.h\""
   "store/knows_colour.cpp: #include <QString>"
   "store/everywhere.cpp: #include <pwd.h>"
@@ -24,7 +27,8 @@ set(reported
 set(passed
   "<vector>" "\"colour/colour_long.h\": colour/" "<cstdint>" "registry_api.h\": store/" "posix_files.cpp"
   "win32_calls.cpp" "posix_only.cpp" "<QWidget>" "<xcb/xcb.h>" "platform/toolkit.h\": platform/"
-  "win32/win32_form.cpp: #include <windows.h>" "qt_form.h" "app/main.cpp" "app/main_win32.cpp")
+  "win32/win32_form.cpp: #include <windows.h>" "qt_form.h" "app/main.cpp" "app/main_win32.cpp"
+  "<string_view>" "text/utf.h")
 foreach(line IN LISTS reported)
   string(FIND "${output}" "${line}" at)
   if(at EQUAL -1)

@@ -17,6 +17,7 @@
 #include "store/tree_registry.h"
 #include "store/user_registry.h"
 #include "store_test_support.h"
+#include "text/utf.h"
 
 namespace zelquor::store {
 namespace {
@@ -35,8 +36,8 @@ TEST(ApplyFailureTest, TheStopBoxNamesTheReasonAndTheStoreFile) {
         std::string reason;
     };
     const std::string kOtherForm =
-        "The store file is in a form Zelquor does not read (a registry editor's export in UTF-16 or of version 5), so "
-        "it was left as it is";
+        "The store file is a registry editor's export holding text that is not UTF-16 (an unpaired surrogate), which "
+        "Zelquor could not keep exactly, so it was left as it is";
     const Case cases[] = {
         {"read-only", [&] { fs::permissions(file, fs::perms::owner_read); }, "Access to the store file was denied"},
         {"sparse and huge", [&] { ASSERT_EQ(::truncate(file.c_str(), 8LL << 30), 0); }, "The store file is too large"},
@@ -54,23 +55,19 @@ TEST(ApplyFailureTest, TheStopBoxNamesTheReasonAndTheStoreFile) {
              ASSERT_EQ(::flock(heldLock, LOCK_EX), 0);
          },
          "Another program has kept the store file locked for too long"},
-        {"the registry editor's export, UTF-16 with its mark and CRLF",
+        {"the registry editor's export holding text that is not UTF-16",
          [&] {
-             const std::string text =
-                 "Windows Registry Editor Version 5.00\r\n\r\n"
-                 "[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Gaming Zone\\Chat]\r\n"
-                 "\"FontColor\"=dword:00000010\r\n";
-             std::string utf16 = "\xFF\xFE";
-             for (char c : text) utf16 += std::string{c, '\0'};
-             WriteFile(file, utf16);
+             const std::u16string text =
+                 u"Windows Registry Editor Version 5.00\r\n\r\n"
+                 u"[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Gaming Zone\\Chat]\r\n"
+                 u"\"FontColor\"=dword:00000010\r\n\"Nick\"=\"\xd800\"\r\n";
+             const std::vector<std::uint8_t> utf16 = text::ToUtf16LeBytes(text);
+             WriteFile(file, "\xFF\xFE" + std::string(utf16.begin(), utf16.end()));
          },
          kOtherForm},
-        {"a version 5 export in UTF-8",
-         [&] {
-             WriteFile(file,
-                       "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Chat]\n\"V\"=dword:00000001\n");
-         },
-         kOtherForm},
+        {"a damaged version 5 export",
+         [&] { WriteFile(file, "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Chat]\n\"V\"=dword:1\n"); },
+         "The store file is damaged and cannot be read"},
         {"hard-linked", [&] { fs::create_hard_link(file, file.parent_path() / "registry-backup.reg"); },
          "The store file has another name (a hard link) that a save would leave with the old values; make that a "
          "symbolic link instead"},

@@ -199,7 +199,7 @@ TEST(RegFileFormatTest, RefusesWhatItCannotReadFaithfully) {
     const std::string ok = "REGEDIT4\n\n[HKEY_CURRENT_USER\\K]\n";
     const std::string cases[] = {
         "[HKEY_CURRENT_USER\\K]\n",
-        "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n",
+        "Windows Registry Editor Version 5.00\n\n\"V\"=dword:00000001\n",
         "REGEDIT4\n\"V\"=dword:1\n",
         "REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n",
         "REGEDIT4\n[-HKEY_CURRENT_USER\\K]\n",

@@ -21,6 +21,7 @@
 #include "store/wine_prefix_registry.h"
 #include "store/wine_registry_file.h"
 #include "store_test_support.h"
+#include "text/utf.h"
 
 namespace zelquor::store {
 namespace {
@@ -46,14 +47,7 @@ void MakePrefix(const fs::path& prefix, const std::string& userReg = kUserRegWit
 template <std::size_t N>
 std::vector<std::uint8_t> Utf16(const char16_t (&text)[N]);
 
-std::vector<std::uint8_t> Utf16(std::u16string_view text) {
-    std::vector<std::uint8_t> bytes;
-    for (char16_t unit : text) {
-        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
-    }
-    return bytes;
-}
+std::vector<std::uint8_t> Utf16(std::u16string_view text) { return text::ToUtf16LeBytes(text); }
 
 template <std::size_t N>
 std::vector<std::uint8_t> Utf16(const char16_t (&text)[N]) {
@@ -225,7 +219,7 @@ TEST(WineRegImportTest, WhatWeHandRegImportReadsBackAsTheSameKeysNamesAndBytes) 
     const ImportValue value{"N\"a\\m\r\ne \xe2\x98\xba", false, kRegSz, Utf16(u"w\u00f6rld\0")};
     RegTree tree;
     std::string error;
-    ASSERT_TRUE(ParseWineRegExport(WriteWineRegImport(keys, &value), tree, &error)) << error;
+    ASSERT_TRUE(ParseRegExport(WriteWineRegImport(keys, &value), tree, ExportText::AsWine, &error)) << error;
     EXPECT_NE(tree.Find(keys[0]), nullptr);
     const RegKey* key = tree.Find(keys[1]);
     ASSERT_NE(key, nullptr);
@@ -237,7 +231,7 @@ TEST(WineRegImportTest, WhatWeHandRegImportReadsBackAsTheSameKeysNamesAndBytes) 
     const ImportValue dword{"", false, kRegDword, {0xFF, 0, 0, 0x80}};
     const std::string text = WriteWineRegImport({{"K"}}, &dword);
     RegTree again;
-    ASSERT_TRUE(ParseWineRegExport(text, again, &error)) << error;
+    ASSERT_TRUE(ParseRegExport(text, again, ExportText::AsWine, &error)) << error;
     EXPECT_EQ(again.Find({"K"})->FindValue("")->data, dword.data);
 
     // reg export's own forms, keys outside HKEY_CURRENT_USER refused.
@@ -249,17 +243,21 @@ TEST(WineRegImportTest, WhatWeHandRegImportReadsBackAsTheSameKeysNamesAndBytes) 
         return std::string(data.begin(), data.end());
     };
     RegTree fromExport;
-    ASSERT_TRUE(ParseWineRegExport(bytes(exported), fromExport, &error)) << error;
+    ASSERT_TRUE(ParseRegExport(bytes(exported), fromExport, ExportText::AsWine, &error)) << error;
     const RegKey* z = fromExport.Find({"Software", "Z"});
     ASSERT_NE(z, nullptr);
     EXPECT_EQ(z->FindValue("FontColor")->data, (std::vector<std::uint8_t>{0xFF, 0, 0, 0}));
     EXPECT_EQ(z->FindValue("S")->data, Utf16(u"a\\b\0"));
     EXPECT_EQ(z->FindValue("B")->data, (std::vector<std::uint8_t>{1, 2}));
     RegTree machine;
-    EXPECT_FALSE(ParseWineRegExport(
+    EXPECT_FALSE(ParseRegExport(
         bytes(u"\xfeffWindows Registry Editor Version 5.00\r\n[HKEY_LOCAL_MACHINE\\Software]\r\n"), machine));
-    RegTree notUtf16;
-    EXPECT_FALSE(ParseWineRegExport("Windows Registry Editor Version 5.00\r\n", notUtf16));
+    // The same text in UTF-8 reads too; text that is neither UTF-16 with its mark nor UTF-8 does not.
+    RegTree utf8;
+    ASSERT_TRUE(ParseRegExport("Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\\xc3\xa9]\r\n", utf8));
+    EXPECT_NE(utf8.Find({"\xc3\xa9"}), nullptr);
+    RegTree neither;
+    EXPECT_FALSE(ParseRegExport("Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\\xe9]\r\n", neither));
 }
 
 // Holds the lock a running wineserver of the prefix holds, from another process (a lock is never
@@ -459,7 +457,7 @@ TEST(WinePrefixStoreTest, NamesAndTextThatCannotReachWineExactlyAreRefused) {
         EXPECT_EQ(registry.LastStoreFailure(), kErrorInvalidParameter);
         RegTree imported;
         if (c.keyCreated) {
-            ASSERT_TRUE(ParseWineRegExport(ReadFile(calls), imported));
+            ASSERT_TRUE(ParseRegExport(ReadFile(calls), imported));
             ASSERT_NE(imported.Find({"Software", "K"}), nullptr);
             EXPECT_TRUE(imported.Find({"Software", "K"})->Values().empty());
         } else {

@@ -1,2 +1,3 @@
 #include <QApplication>
 #include "platform/qt/qt_form.h"
+#include "text/utf.h"

@@ -1,1 +1,2 @@
 #include <pwd.h>
+#include "text/utf.h"

@@ -2,3 +2,4 @@
 #include <xcb/xcb.h>
 #include "platform/toolkit.h"
 #include "store/registry_api.h"
+#include "text/utf.h"

@@ -10,18 +10,11 @@
 
 #include "scratch_prefix.h"
 #include "store/win32_registry.h"
+#include "text/utf.h"
 
 namespace zelquor::store::testing {
 
 namespace {
-
-std::wstring Wide(const std::string& text) {
-    std::wstring wide(text.size(), L'\0');
-    const int count = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                                            static_cast<int>(wide.size()));
-    wide.resize(static_cast<std::size_t>(count > 0 ? count : 0));
-    return wide;
-}
 
 const wchar_t kSoftware[] = L"Software";
 const wchar_t kChatClientKey[] = L"Software\\Microsoft\\Internet Gaming Zone";
@@ -56,8 +49,9 @@ class RegistryUnderTest : public StoreUnderTest {
 public:
     explicit RegistryUnderTest(const std::map<std::string, std::string>& variables) : keptKeys_(SubkeysOfSoftware()) {
         for (const auto& [name, value] : variables) {
-            ::SetEnvironmentVariableW(Wide(name).c_str(), Wide(value).c_str());
-            variables_.push_back(Wide(name));
+            ::SetEnvironmentVariableW(text::Utf8ToWideReplacing(name).c_str(),
+                                      text::Utf8ToWideReplacing(value).c_str());
+            variables_.push_back(text::Utf8ToWideReplacing(name));
         }
         Clear();
     }
