@@ -18,7 +18,6 @@ std::string labelText(const ControlDefinition& def) {
     return def.breakAtBlankRuns ? breakAtBlankRuns(def.caption) : std::string(def.caption);
 }
 
-
 int textWidth(HDC dc, std::wstring_view text) {
     SIZE size{};
     GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
