@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/text_capacity.h"
+#include "text/utf.h"
 #include "store/chat_font_colour.h"
 
 namespace zelquor::app {
@@ -10,6 +11,15 @@ namespace zelquor::app {
 namespace {
 
 constexpr std::string_view kTooLongText = "The color code is 32,767 characters or longer and may have been cut short";
+
+// What txtbefore shows of the stored value at most, in UTF-16 units. A colour is a number of a few
+// digits; a stored text longer than this is none, and showing all a text box holds of it only
+// costs time: Wine's edit box takes seconds to lay out 32,767 digits, and the window waits for it.
+constexpr std::size_t kStoredTextShown = 1024;
+
+std::string ShownOfStoredText(const std::string& stored) {
+    return std::string(text::FirstUtf16Units(stored, kStoredTextShown));
+}
 
 }  // namespace
 
@@ -43,11 +53,12 @@ void frmmain::ReadStoredFontColor() {
     try {
         store::clsRegistry& registry = RegistryInstance();
         if (!registry.CallsMayWait()) {
-            txtbefore.setText(store::StartupReadText(registry));
+            txtbefore.setText(ShownOfStoredText(store::StartupReadText(registry)));
             return;
         }
         AwayFromTheWindow([this, &registry] {
-            BackOnTheWindow([this, text = store::StartupReadText(registry)] { txtbefore.setText(text); });
+            BackOnTheWindow(
+                [this, shown = ShownOfStoredText(store::StartupReadText(registry))] { txtbefore.setText(shown); });
         });
     } catch (...) {
         // Nothing to show is better than no window.
@@ -63,7 +74,7 @@ void frmmain::cmdChange_Click() {
     try {
         const std::string typed = Text3.text();
         // The box cuts a longer paste to its capacity, so a text that long may not be what was pasted.
-        if (platform::Utf16Units(typed) >= platform::kTextBoxCapacity) {
+        if (text::CountUtf16Units(typed) >= platform::kTextBoxCapacity) {
             message = {std::string(kTooLongText) + std::string(store::kInvalidNumberSuffix),
                        std::string(store::kErrorTitle), true, store::kMessageStyleStop};
         } else if (store::clsRegistry& registry = RegistryInstance(); registry.CallsMayWait()) {

@@ -132,14 +132,29 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
+namespace {
+std::size_t UnitsOf(const Decoded& d) { return d.valid && d.codePoint >= 0x10000 ? 2 : 1; }
+}  // namespace
+
 std::size_t CountUtf16Units(std::string_view utf8) {
     std::size_t count = 0;
     for (std::size_t at = 0; at < utf8.size();) {
         const Decoded d = DecodeUtf8(utf8, at);
-        count += d.valid && d.codePoint >= 0x10000 ? 2 : 1;
+        count += UnitsOf(d);
         at += d.length;
     }
     return count;
+}
+
+std::string_view FirstUtf16Units(std::string_view utf8, std::size_t units) {
+    std::size_t used = 0;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const Decoded d = DecodeUtf8(utf8, at);
+        used += UnitsOf(d);
+        if (used > units) return utf8.substr(0, at);
+        at += d.length;
+    }
+    return utf8;
 }
 
 std::u16string FromUtf16LeBytes(const std::uint8_t* bytes, std::size_t size) {

@@ -34,6 +34,10 @@ bool IsUtf8(std::string_view text);
 // How many UTF-16 units the replacing conversion gives (the registry counts names in them): a
 // character beyond the Basic Multilingual Plane counts two, an ill-formed part one.
 std::size_t CountUtf16Units(std::string_view utf8);
+// The longest start of utf8 whose replacing conversion fits in `units` UTF-16 units; it ends
+// between two characters (a character beyond the Basic Multilingual Plane is kept whole or not at
+// all).
+std::string_view FirstUtf16Units(std::string_view utf8, std::size_t units);
 
 // UTF-16LE bytes, two to a unit, as the registry keeps string data; an odd last byte is no unit
 // and is left out.

@@ -18,6 +18,7 @@
 
 #include "platform/named_controls.h"
 #include "platform/text_capacity.h"
+#include "text/utf.h"
 #include "platform/toolkit.h"
 
 namespace zelquor::platform::headless {
@@ -50,11 +51,11 @@ public:
     explicit HeadlessTextBox(const ControlDefinition& def) : text_(def.caption) {}
     std::string text() const override { return text_; }
     void setText(const std::string& text) override {
-        text_ = FirstUtf16Units(text, kTextBoxCapacity);
+        text_ = text::FirstUtf16Units(text, kTextBoxCapacity);
         ++writes_;
     }
     // What the user types or pastes: no event reaches the form.
-    void type(const std::string& text) { text_ = FirstUtf16Units(text, kTextBoxCapacity); }
+    void type(const std::string& text) { text_ = text::FirstUtf16Units(text, kTextBoxCapacity); }
     int writeCount() const { return writes_; }
 
 private:

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "platform/text_capacity.h"
+#include "text/utf.h"
 #include "platform/toolkit.h"
 
 namespace zelquor::platform::qt {
@@ -15,7 +16,7 @@ public:
     // QLineEdit announces the change, but nothing of the form listens to it. Cut before Qt sees
     // it, which would cut through a surrogate pair.
     void setText(const std::string& text) override {
-        const std::string_view kept = FirstUtf16Units(text, kTextBoxCapacity);
+        const std::string_view kept = text::FirstUtf16Units(text, kTextBoxCapacity);
         edit_->setText(QString::fromUtf8(kept.data(), static_cast<qsizetype>(kept.size())));
     }
 

@@ -4,6 +4,7 @@
 
 #include "platform/system_colours.h"
 #include "platform/text_capacity.h"
+#include "text/utf.h"
 #include "platform/win32/wide_text.h"
 
 namespace zelquor::platform::win32 {
@@ -26,7 +27,7 @@ std::string Win32TextBox::text() const {
 
 // The limit holds only for typing: a text set from the program is cut here.
 void Win32TextBox::setText(const std::string& text) {
-    SetWindowTextW(edit_, toWide(FirstUtf16Units(text, kTextBoxCapacity)).c_str());
+    SetWindowTextW(edit_, toWide(text::FirstUtf16Units(text, kTextBoxCapacity)).c_str());
 }
 
 bool Win32TextBox::onParentMessage(unsigned message, MessageWord wParam, MessageLong, MessageLong& result) {

@@ -173,9 +173,9 @@ TEST_F(ChatColourTest, TheApplyButtonNamesTheStoreFile) {
 }  // namespace
 
 namespace {
-// Whatever another program left in FontColor, the window starts at once and txtbefore shows what a
-// text box holds.
-TEST_F(ChatColourTest, AnAbsurdStoredTextShowsOnlyWhatTheBoxHolds) {
+// Whatever another program left in FontColor, the window starts at once and txtbefore shows the
+// first 1,024 UTF-16 units of it, never half a character.
+TEST_F(ChatColourTest, AnAbsurdStoredTextShowsOnlyItsStart) {
     using zelquor::store::Variant;
     struct Case {
         Variant stored;
@@ -183,8 +183,10 @@ TEST_F(ChatColourTest, AnAbsurdStoredTextShowsOnlyWhatTheBoxHolds) {
     };
     const Case cases[] = {
         {Variant::Long(255), "255"},
-        {Variant::String(std::string(100'000, 'x')), std::string(32767, 'x')},
-        {Variant::String(std::string(1'000'000, '9')), std::string(32767, '9')},
+        {Variant::String(std::string(1024, '9')), std::string(1024, '9')},
+        {Variant::String(std::string(100'000, 'x')), std::string(1024, 'x')},
+        {Variant::String(std::string(1'000'000, '9')), std::string(1024, '9')},
+        {Variant::String(std::string(1023, '9') + "\xf0\x9f\x8e\xa8"), std::string(1023, '9')},
     };
     for (const auto& c : cases) {
         auto memory = std::make_shared<zelquor::store::TreeRegistry>(std::make_unique<zelquor::store::MemoryBacking>());

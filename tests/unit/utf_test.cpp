@@ -69,6 +69,35 @@ TEST(UtfTest, IllFormedUtf8IsRefusedOrEachMaximalPartReplaced) {
     }
 }
 
+// What a text box keeps of a longer text: never more units than it holds, and never half a
+// character, whatever the text holds.
+TEST(UtfTest, FirstUnitsEndBetweenCharactersAndFitTheirCount) {
+    struct Case {
+        std::string utf8;
+        std::size_t units;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"FontColor", 4, "Font"},
+        {"FontColor", 9, "FontColor"},
+        {"FontColor", 100, "FontColor"},
+        {"a\xf0\x9f\x8e\xa8", 2, "a"},                  // a pair does not fit in one unit
+        {"a\xf0\x9f\x8e\xa8", 3, "a\xf0\x9f\x8e\xa8"},  // it fits in two
+        {"\xc3\xa9\xe2\x82\xac", 1, "\xc3\xa9"},        // two bytes, one unit
+        {"a\x80\x80"
+         "b",
+         3, "a\x80\x80"},  // each stray byte shows as one U+FFFD
+        {"ab\xe2\x82", 2, "ab"},
+        {"", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.utf8) + " in " + std::to_string(c.units));
+        const std::string_view kept = FirstUtf16Units(c.utf8, c.units);
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_LE(Utf8ToUtf16Replacing(kept).size(), c.units);
+    }
+}
+
 TEST(UtfTest, UnpairedSurrogatesAreRefusedOrReplaced) {
     const std::pair<std::u16string, std::string> cases[] = {
         {u"a\xd800"s, "a\xef\xbf\xbd"},  // a high surrogate at the end

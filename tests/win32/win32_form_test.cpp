@@ -332,8 +332,8 @@ TEST_F(Win32FormTest, TextBoxesCutALongPasteToTheirCapacityAndKeepUnicode) {
 }
 
 // A stored FontColor of any length: the window loads and shows as quickly as with a number, and
-// txtbefore shows what a text box holds. The store is in memory; no registry is touched.
-TEST_F(Win32FormTest, AnAbsurdStoredTextLoadsTheWindowAndShowsWhatTheBoxHolds) {
+// txtbefore shows the start of it. The store is in memory; no registry is touched.
+TEST_F(Win32FormTest, AnAbsurdStoredTextLoadsTheWindowAndShowsItsStart) {
     for (const std::size_t length : {std::size_t{100'000}, std::size_t{1'000'000}}) {
         auto memory = std::make_shared<zelquor::store::TreeRegistry>(std::make_unique<zelquor::store::MemoryBacking>());
         std::int32_t type = 0;
@@ -344,7 +344,7 @@ TEST_F(Win32FormTest, AnAbsurdStoredTextLoadsTheWindowAndShowsWhatTheBoxHolds) {
         zelquor::app::frmmain window(*form, [memory] { return std::make_unique<zelquor::store::clsRegistry>(memory); });
         window.Form_Load();
         form->show();
-        EXPECT_EQ(form->textBox("txtbefore").text(), std::string(32767, '9')) << length;
+        EXPECT_EQ(form->textBox("txtbefore").text(), std::string(1024, '9')) << length;
     }
 }
 
