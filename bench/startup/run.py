@@ -10,13 +10,12 @@ Targets: first frame within 45 ms (median), peak memory under 35 MB.
 
 import argparse
 import os
-import statistics
-import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e", "tools"))
 
+from first_frame import first_frame, summary  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 WARM_UP = 2
@@ -26,18 +25,7 @@ LINGER_MS = 200
 
 
 def measure(session, waiter, program):
-    result = subprocess.run([waiter, "--linger-ms", str(LINGER_MS), program], env=session.env, capture_output=True, text=True, timeout=60)
-    if result.returncode != 0:
-        raise RuntimeError(f"{program}: {result.stderr.strip()}")
-    fields = dict(item.split("=") for item in result.stdout.split())
-    return float(fields["first_frame_ms"]), int(fields["peak_rss_kb"]) / 1024
-
-
-def summary(label, values, unit):
-    values = sorted(values)
-    quartiles = statistics.quantiles(values, n=4) if len(values) > 1 else values * 3
-    return (f"{label:>12}: median {statistics.median(values):7.1f} {unit}   "
-            f"IQR {quartiles[0]:6.1f}-{quartiles[2]:6.1f}   min {values[0]:6.1f}   max {values[-1]:6.1f}")
+    return first_frame(waiter, [program], session.env, LINGER_MS)
 
 
 def main():

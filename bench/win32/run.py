@@ -28,7 +28,9 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..")
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e", "windows"))
+sys.path.insert(0, os.path.join(ROOT, "bench", "startup"))
 
+from first_frame import first_frame, summary  # noqa: E402
 from wine_session import WineSession, wine_for  # noqa: E402
 
 WARM_UP = 2
@@ -62,19 +64,8 @@ def measure(session, waiter, program, attempts=3):
 
 
 def measure_once(session, waiter, program):
-    result = subprocess.run([waiter, "--linger-ms", str(LINGER_MS), "--timeout-ms", "30000", wine_for(program), program],
-                            env=session.env, capture_output=True, text=True, timeout=90)
-    if result.returncode != 0:
-        raise RuntimeError(f"{program}: {result.stderr.strip()}")
-    fields = dict(item.split("=") for item in result.stdout.split())
-    return float(fields["first_frame_ms"]), int(fields["peak_rss_kb"]) / 1024
-
-
-def summary(label, values, unit):
-    values = sorted(values)
-    quartiles = statistics.quantiles(values, n=4) if len(values) > 1 else values * 3
-    return (f"{label:>12}: median {statistics.median(values):7.1f} {unit}   "
-            f"IQR {quartiles[0]:6.1f}-{quartiles[2]:6.1f}   min {values[0]:6.1f}   max {values[-1]:6.1f}")
+    return first_frame(waiter, ["--timeout-ms", "30000", wine_for(program), program], session.env, LINGER_MS,
+                       timeout_s=90)
 
 
 def main():

@@ -22,7 +22,9 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e", "tools"))
+sys.path.insert(0, os.path.join(HERE, "..", "startup"))
 
+from first_frame import first_frame  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 CHAT_KEY = r"HKCU\Software\Microsoft\Internet Gaming Zone\Chat"
@@ -57,13 +59,9 @@ def first_frames(build, prefix, runs):
                 env = dict(session.env)
                 if name == "prefix store":
                     env["WINEPREFIX"] = prefix
-                result = subprocess.run([waiter, "--linger-ms", "0", program], env=env, capture_output=True,
-                                        text=True, timeout=120)
-                if result.returncode != 0:
-                    raise RuntimeError(result.stderr.strip())
-                fields = dict(item.split("=") for item in result.stdout.split())
+                first_frame_ms, _ = first_frame(waiter, [program], env, linger_ms=0, timeout_s=120)
                 if run >= 2:
-                    samples[name].append(float(fields["first_frame_ms"]))
+                    samples[name].append(first_frame_ms)
     return samples
 
 
