@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include "platform/label_lines.h"
 #include "platform/label_text.h"
 #include "platform/system_colours.h"
 #include "platform/win32/wide_text.h"
@@ -50,16 +51,17 @@ std::vector<std::wstring> wrapped(HDC dc, std::wstring_view paragraph, int width
 }
 
 // The windows stacked above the label that cover part of it, in its client pixels.
-std::vector<RECT> coveringWindows(HWND label) {
+std::vector<PixelBox> coveringWindows(HWND label) {
     RECT client;
     GetClientRect(label, &client);
-    std::vector<RECT> covering;
+    std::vector<PixelBox> covering;
     for (HWND above = GetWindow(label, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
         RECT place, overlap;
         // Its own style: while the window is not yet shown, no child counts as visible.
         if (!(GetWindowLongW(above, GWL_STYLE) & WS_VISIBLE) || !GetWindowRect(above, &place)) continue;
         MapWindowPoints(nullptr, label, reinterpret_cast<POINT*>(&place), 2);
-        if (IntersectRect(&overlap, &place, &client)) covering.push_back(place);
+        if (IntersectRect(&overlap, &place, &client))
+            covering.push_back(PixelBox{place.left, place.top, place.right, place.bottom});
     }
     return covering;
 }
@@ -135,7 +137,7 @@ std::vector<Win32Label::Line> Win32Label::layout(DeviceContext dc) const {
     GetClientRect(label_, &client);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
-    const std::vector<RECT> covering = coveringWindows(label_);
+    const std::vector<PixelBox> covering = coveringWindows(label_);
 
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(label_)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(label_, text.data(), static_cast<int>(text.size()))));
@@ -146,15 +148,7 @@ std::vector<Win32Label::Line> Win32Label::layout(DeviceContext dc) const {
         for (std::wstring& line : wrapped(dc, std::wstring_view(text).substr(start, end - start), client.right)) {
             const int width = textWidth(dc, line);
             const int left = centred_ ? (client.right - width) / 2 : 0;
-            for (bool moved = true; moved;) {
-                moved = false;
-                for (const RECT& r : covering)
-                    if (width > 0 && left < r.right && r.left < left + width && top < r.bottom &&
-                        r.top < top + metrics.tmHeight) {
-                        top = r.bottom;
-                        moved = true;
-                    }
-            }
+            top = lineTopClearOf(covering, left, width, top, metrics.tmHeight);
             lines.push_back(Line{std::move(line), left, top});
             top += metrics.tmHeight;
         }

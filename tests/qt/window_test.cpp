@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "platform/qt/label_text.h"
+#include "platform/qt/qt_label.h"
 #include "platform/system_colours.h"
 #include "qt_fixture.h"
 
@@ -163,6 +164,31 @@ TEST_F(QtWindowTest, AboutPanelGivesEachPieceALineOfItsOwnWithTheSiteBesideIt) {
     EXPECT_LE(site.top(), siteLineTop + metrics.ascent());
     EXPECT_GE(site.bottom(), siteLineTop + metrics.ascent());
     EXPECT_GT(site.left(), about->x() + metrics.horizontalAdvance("Site:"));
+}
+
+// Every label's lines stand inside it and clear of every control lying on it: the site's box
+// covers no line of the about text, so "Creditz: Brannoc" stands whole below it.
+TEST_F(QtWindowTest, NoControlOnALabelCoversAnyOfItsLines) {
+    bool creditsSeen = false;
+    for (const auto& def : zelquor::app::frmmainDefinition().controls) {
+        if (def.kind != ControlKind::Label) continue;
+        SCOPED_TRACE(std::string(def.name));
+        auto* label = dynamic_cast<zelquor::platform::qt::QtLabel*>(widget(std::string(def.name).c_str()));
+        ASSERT_NE(label, nullptr);
+        const QObjectList& siblings = label->parentWidget()->children();
+        for (const auto& line : label->lines()) {
+            if (line.text.isEmpty()) continue;
+            SCOPED_TRACE(line.text.toStdString());
+            creditsSeen = creditsSeen || line.text == "Creditz: Brannoc";
+            for (qsizetype i = siblings.indexOf(label) + 1; i < siblings.size(); ++i) {
+                const auto* above = qobject_cast<const QWidget*>(siblings[i]);
+                if (!above || above->isHidden()) continue;
+                EXPECT_FALSE(line.box.intersected(label->rect()).translated(label->pos()).intersects(above->geometry()))
+                    << above->objectName().toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(creditsSeen);
 }
 
 TEST(BlankRunsTest, RunsOfTwoOrMoreBlanksBecomeLineBreaks) {
