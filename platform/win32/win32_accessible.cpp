@@ -16,6 +16,37 @@ namespace {
 
 constexpr UINT_PTR kSubclassId = 0x5A41;  // one subclass of ours per window
 
+// The accessibility calls live in DLLs (oleacc, oleaut32, ole32) that most runs never need: they
+// are loaded when a screen reader first asks, not at start, where loading them cost Wine about
+// 13 ms of the first frame. COM starts then too, on the window's thread, which asks.
+struct AccessibilityCalls {
+    decltype(&CreateStdAccessibleObject) createStandardObject = nullptr;
+    decltype(&LresultFromObject) resultFromObject = nullptr;
+    decltype(&SysAllocStringLen) allocateString = nullptr;
+
+    bool loaded() const { return createStandardObject && resultFromObject && allocateString; }
+};
+
+template <class Function>
+Function lookUp(const wchar_t* library, const char* name) {
+    const HMODULE module = LoadLibraryW(library);  // kept for the rest of the run
+    return module ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
+}
+
+const AccessibilityCalls& accessibilityCalls() {
+    static const AccessibilityCalls calls = [] {
+        if (const auto startCom = lookUp<decltype(&CoInitializeEx)>(L"ole32.dll", "CoInitializeEx"))
+            startCom(nullptr, COINIT_APARTMENTTHREADED);
+        AccessibilityCalls found;
+        found.createStandardObject =
+            lookUp<decltype(&CreateStdAccessibleObject)>(L"oleacc.dll", "CreateStdAccessibleObject");
+        found.resultFromObject = lookUp<decltype(&LresultFromObject)>(L"oleacc.dll", "LresultFromObject");
+        found.allocateString = lookUp<decltype(&SysAllocStringLen)>(L"oleaut32.dll", "SysAllocStringLen");
+        return found;
+    }();
+    return calls;
+}
+
 struct AccessibleText {
     std::wstring name, description;
 };
@@ -24,7 +55,7 @@ bool isSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CH
 
 HRESULT answer(const std::wstring& text, BSTR* result) {
     if (!result) return E_INVALIDARG;
-    *result = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    *result = accessibilityCalls().allocateString(text.data(), static_cast<UINT>(text.size()));
     return *result ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -132,13 +163,14 @@ LRESULT CALLBACK answerAccessibleText(HWND window, UINT message, WPARAM wParam, 
     auto* text = reinterpret_cast<AccessibleText*>(data);
     switch (message) {
     case WM_GETOBJECT:
-        if (static_cast<LONG>(lParam) == static_cast<LONG>(OBJID_CLIENT)) {
+        if (static_cast<LONG>(lParam) == static_cast<LONG>(OBJID_CLIENT) && accessibilityCalls().loaded()) {
+            const AccessibilityCalls& calls = accessibilityCalls();
             IAccessible* system = nullptr;
-            if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible,
-                                                 reinterpret_cast<void**>(&system))))
+            if (FAILED(calls.createStandardObject(window, OBJID_CLIENT, IID_IAccessible,
+                                                  reinterpret_cast<void**>(&system))))
                 break;
             auto* named = new NamedAccessible(system, *text);
-            const LRESULT result = LresultFromObject(IID_IAccessible, wParam, named);
+            const LRESULT result = calls.resultFromObject(IID_IAccessible, wParam, named);
             named->Release();
             return result;
         }

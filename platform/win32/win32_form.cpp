@@ -59,7 +59,6 @@ HWND childOf(UINT message, WPARAM, LPARAM lParam) {
 
 Win32Form::Win32Form(const FormDefinition& definition, std::unique_ptr<ScreenSource> screenSource)
     : definition_(definition), screen_(std::move(screenSource)) {
-    comStarted_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     background_ = std::make_unique<ColourBrush>(definition.backColor);
     icon_ = OwnedIcon(createIcon(definition.icon), false);
     window_ = CreateWindowExW(kWindowExStyle, windowClassOf<Win32Form>(L"ZelquorWindow"),
@@ -89,7 +88,6 @@ Win32Form::~Win32Form() {
     }
     if (dialogFont_) DeleteObject(dialogFont_);
     if (arialFont_) DeleteObject(arialFont_);
-    if (comStarted_) CoUninitialize();
 }
 
 void Win32Form::create(const ControlDefinition& def) {

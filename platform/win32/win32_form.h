@@ -94,7 +94,6 @@ private:
     WindowHandle focusWhenInactive_ = nullptr;
     bool busy_ = false;
     // Screen readers get the controls' accessible objects through COM, on this thread.
-    bool comStarted_ = false;
 
     NamedControls<Win32ScrollBar> scrollBars_;
     NamedControls<Win32TextBox> textBoxes_;

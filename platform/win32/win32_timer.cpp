@@ -8,6 +8,17 @@ namespace zelquor::platform::win32 {
 namespace {
 // Not named in every SDK's headers: Windows 10 (1803) and later.
 constexpr DWORD kHighResolutionTimer = 0x00000002;
+
+// The system timer's period, raised to 1 ms or given back: only where the timer has no high
+// resolution of its own, so winmm is loaded then, not at every start.
+bool setFinePeriod(bool fine) {
+    using PeriodCall = decltype(&timeBeginPeriod);
+    static const HMODULE winmm = LoadLibraryW(L"winmm.dll");
+    if (!winmm) return false;
+    const auto call = reinterpret_cast<PeriodCall>(
+        reinterpret_cast<void*>(GetProcAddress(winmm, fine ? "timeBeginPeriod" : "timeEndPeriod")));
+    return call && call(1) == TIMERR_NOERROR;
+}
 }  // namespace
 
 Win32Timer::Win32Timer(const ControlDefinition& def) : intervalMs_(def.intervalMs) {
@@ -30,7 +41,7 @@ void Win32Timer::setEnabled(bool enabled) {
 }
 
 void Win32Timer::arm(bool on) {
-    if (on && !highResolution_ && !periodRaised_) periodRaised_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+    if (on && !highResolution_ && !periodRaised_) periodRaised_ = setFinePeriod(true);
     if (on) {
         LARGE_INTEGER due;
         due.QuadPart = -10000LL * intervalMs_;  // relative, in 100 ns units
@@ -39,7 +50,7 @@ void Win32Timer::arm(bool on) {
         CancelWaitableTimer(waitableTimer_);
     }
     if (!on && periodRaised_) {
-        timeEndPeriod(1);
+        setFinePeriod(false);
         periodRaised_ = false;
     }
 }
