@@ -2,6 +2,8 @@
 need nothing beyond the Python standard library and the X utilities."""
 
 import struct
+import subprocess
+import zlib
 
 # The fixed part of an XWD header: 25 unsigned 32-bit fields, big-endian.
 _FIELDS = ("header_size file_version pixmap_format depth width height xoffset byte_order "
@@ -43,20 +45,32 @@ class Image:
         """The set of colours in a rectangle."""
         return {self.pixel(x + dx, y + dy) for dy in range(height) for dx in range(width)}
 
+    def png(self):
+        """The picture as an 8-bit RGB PNG: unfiltered rows, one IDAT."""
+        rows = bytearray()
+        for y in range(self.height):
+            rows.append(0)
+            for x in range(self.width):
+                rows.extend(self.pixel(x, y))
 
-def grab(session):
-    import subprocess
-    result = subprocess.run(["xwd", "-root", "-silent"], env=session.env, capture_output=True,
-                            timeout=20)
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 6)) +
+                chunk(b"IEND", b""))
+
+
+def grab(session, window="root"):
+    """The screen, or with `window` an X window id, one window as it shows."""
+    what = ["-root"] if window == "root" else ["-id", str(window)]
+    result = subprocess.run(["xwd", *what, "-silent"], env=session.env, capture_output=True, timeout=20)
     if result.returncode != 0:
-        raise AssertionError(f"xwd -root failed ({result.returncode}): "
+        raise AssertionError(f"xwd {' '.join(what)} failed ({result.returncode}): "
                              f"{result.stderr.decode(errors='replace').strip()}")
     return Image(result.stdout)
 
 
-def save_png(session, path):
-    """A picture of the whole screen for people to look at (needs ImageMagick)."""
-    import subprocess
-    xwd = subprocess.run(["xwd", "-root", "-silent"], env=session.env, capture_output=True,
-                         check=True, timeout=20).stdout
-    subprocess.run(["convert", "xwd:-", path], input=xwd, check=True, timeout=20)
+def save_png(session, path, window="root"):
+    """A picture of the screen, or of one window, for people to look at."""
+    with open(path, "wb") as out:
+        out.write(grab(session, window).png())

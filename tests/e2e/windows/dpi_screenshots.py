@@ -6,16 +6,13 @@ at the same scale (QT_SCALE_FACTOR), each on a private Xvfb with openbox.
     dpi_screenshots.py --exe zelquor.exe [--linux build/zelquor] [--out /tmp/shots-dpi]
 
 Writes windows-<dpi>.png and linux-<dpi>.png: the window alone (xwd -id of
-its frame), as PNG written here, so nothing beyond Python and the X tools is needed.
+its frame), as PNG, with nothing beyond Python and the X tools.
 """
 
 import argparse
 import os
-import struct
-import subprocess
 import sys
 import time
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
@@ -30,21 +27,6 @@ from xsession import XSession  # noqa: E402
 DPIS = (96, 120, 144, 192)
 
 
-def png_bytes(image):
-    """An 8-bit RGB PNG of a screen.Image: unfiltered rows, one IDAT."""
-    rows = bytearray()
-    for y in range(image.height):
-        rows.append(0)
-        for x in range(image.width):
-            rows.extend(image.pixel(x, y))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    header = struct.pack(">IIBBBBB", image.width, image.height, 8, 2, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 6)) +
-            chunk(b"IEND", b""))
-
-
 def save_window(session, window, path):
     """The window with its frame: the top-level parent openbox gave it."""
     tree = session.run(["xwininfo", "-children", "-id", str(window)])
@@ -54,10 +36,7 @@ def save_window(session, window, path):
             parent = int(line.split()[3], 16)
             root = session.run(["xwininfo", "-root"]).split("Window id:")[1].split()[0]
             frame = window if parent == int(root, 16) else parent
-    xwd = subprocess.run(["xwd", "-silent", "-id", str(frame)], env=session.env, capture_output=True,
-                         check=True, timeout=20).stdout
-    with open(path, "wb") as out:
-        out.write(png_bytes(screen.Image(xwd)))
+    screen.save_png(session, path, window=frame)
     print(path)
 
 
