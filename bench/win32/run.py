@@ -52,13 +52,20 @@ def store_font_colour(session, value):
         raise RuntimeError(f"reg import failed: {out}")
 
 
+# Starts whose window did not show, by program: each is reported, never just dropped.
+failed_starts = {}
+
+
 def measure(session, waiter, program, attempts=3):
     """One sample; Wine now and then starts a program without mapping its
-    window in time, so a run is tried again before giving up."""
+    window in time, so a run is tried again before giving up, and the failed
+    start is counted and shown with the figures."""
     for attempt in range(attempts):
         try:
             return measure_once(session, waiter, program)
-        except RuntimeError:
+        except RuntimeError as failure:
+            failed_starts[program] = failed_starts.get(program, 0) + 1
+            print(f"a start failed: {failure}", file=sys.stderr)
             if attempt == attempts - 1:
                 raise
 
@@ -116,6 +123,8 @@ def main():
     print(f"first frame, medians: zelquor.exe / bare Win32 {median['zelquor.exe'] / median['bare Win32']:.2f}x; "
           + "; ".join(f"FontColor of {HUGE_LENGTH:,} {kind} / a number {median[name] / median['zelquor.exe']:.2f}x"
                       for kind, name in huge.items()))
+    print("starts whose window did not show and were tried again: "
+          + (", ".join(f"{os.path.basename(p)} {n}" for p, n in failed_starts.items()) or "none"))
     print(figures.stdout.decode(errors="replace").replace("\r", "").rstrip())
 
 
