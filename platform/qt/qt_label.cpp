@@ -74,9 +74,8 @@ std::vector<QtLabel::Line> QtLabel::lines() const {
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(area.width());
-            const QString words = paragraph.mid(line.textStart(), line.textLength()).trimmed().isEmpty()
-                                      ? QString()
-                                      : paragraph.mid(line.textStart(), line.textLength());
+            QString words = paragraph.mid(line.textStart(), line.textLength());
+            if (words.trimmed().isEmpty()) words.clear();
             const int width = static_cast<int>(std::ceil(line.naturalTextWidth()));
             const int left = alignment() & Qt::AlignHCenter ? area.left() + (area.width() - width) / 2 : area.left();
             top = lineTopClearOf(covering, left, width, top, height);
